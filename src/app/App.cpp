@@ -1,0 +1,144 @@
+#include "app/App.h"
+
+#include "app/RecipeSchema.h"
+#include "app/SqlText.h"
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+
+using platform::DatabaseException;
+using platform::DebugLog;
+using platform::Dialogs;
+using platform::IOException;
+using platform::SQLiteDatabase;
+
+namespace {
+void createFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir() && !QDir().mkdir(path)) {
+        throw IOException(QStringLiteral("Could not create folder: ") + path);
+    }
+}
+
+void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& table)
+{
+    try {
+        db.ExecuteSQL(table.createStatement);
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Database Error: ") + e.Message);
+        Dialogs::instance().messageBox(table.failureText + e.Message);
+        return;
+    }
+    DebugLog(table.createdLine);
+    int added = 0;
+    for (const QString& value : table.defaults) {
+        try {
+            db.ExecuteSQL(table.insertPrefix + EscapeSQL(value) + QStringLiteral("');"));
+            ++added;
+            DebugLog(table.storedPrefix + value);
+        } catch (const DatabaseException& e) {
+            DebugLog(table.refusedPrefix + value + QStringLiteral("': ") + e.Message);
+        }
+    }
+    DebugLog(QStringLiteral("Added %1 of %2%3")
+                 .arg(added)
+                 .arg(table.defaults.size())
+                 .arg(table.summaryWord));
+}
+} // namespace
+
+App::App(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Pantrelle"));
+    setOrganizationName(QStringLiteral("Orvane Software"));
+    setApplicationVersion(QStringLiteral("1.9.0.0"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/pantrelle.png")));
+    setStyle(QStringLiteral("Fusion"));
+}
+
+App* App::instance()
+{
+    return static_cast<App*>(QCoreApplication::instance());
+}
+
+QString App::dataFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(QDir(base).filePath(QStringLiteral("Orvane\u2011Software")))
+        .filePath(QStringLiteral("Pantrelle"));
+}
+
+QString App::databasePath()
+{
+    return QDir(dataFolder()).filePath(QStringLiteral("Pantrelle.sqlite"));
+}
+
+void App::Event_Opening()
+{
+    db = std::make_unique<SQLiteDatabase>();
+    const QString folder = dataFolder();
+    const QString parent = QFileInfo(folder).path();
+    QDir().mkpath(QFileInfo(parent).path()); // the user's data folder itself
+    createFolder(parent);
+    createFolder(folder);
+    db->setDatabaseFile(databasePath());
+    if (!QFileInfo::exists(db->DatabaseFile())) {
+        try {
+            db->CreateDatabase();
+        } catch (const IOException& e) {
+            Dialogs::instance().messageBox(QStringLiteral("Could not create database: ") + e.Message);
+            return;
+        }
+        createDatabase();
+    }
+    try {
+        db->Connect();
+    } catch (const DatabaseException& e) {
+        Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
+    }
+}
+
+void App::createDatabase()
+{
+    try {
+        db->ExecuteSQL(RecipeSchema::CreateRecipes);
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Database Error: ") + e.Message);
+        Dialogs::instance().messageBox(QStringLiteral("Failed to create Recipes table: ") + e.Message);
+    }
+    for (const RecipeSchema::LookupTable& table : RecipeSchema::lookupTables()) {
+        createLookupTable(*db, table);
+    }
+}
+
+void App::reportUnexpected(const QString& message)
+{
+    DebugLog(QStringLiteral("ERROR: ") + message);
+    Dialogs::instance().messageBox(QStringLiteral("Unexpected error: ") + message);
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportUnexpected(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportUnexpected(QStringLiteral("unknown exception"));
+    }
+    return false;
+}
+
+void App::Quit(int exitCode)
+{
+    if (m_quitting) {
+        return;
+    }
+    m_quitting = true;
+    QCoreApplication::exit(exitCode);
+}

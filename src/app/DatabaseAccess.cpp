@@ -1,0 +1,39 @@
+#include "app/DatabaseAccess.h"
+
+#include "app/App.h"
+#include "platform/Exceptions.h"
+
+#include <filesystem>
+
+platform::SQLiteDatabase& EnsureDatabaseConnected()
+{
+    App* app = App::instance();
+    if (!app || !app->db) {
+        throw platform::DatabaseException(QStringLiteral("Database is not available"));
+    }
+    app->db->Connect();
+    return *app->db;
+}
+
+bool IsRecipeDatabaseFile(const QString& path)
+{
+    App* app = App::instance();
+    const QString database = app && app->db ? app->db->DatabaseFile() : App::databasePath();
+    std::error_code error;
+    const std::filesystem::path chosen(path.toStdString());
+    const std::filesystem::path live(database.toStdString());
+    if (std::filesystem::equivalent(chosen, live, error)) {
+        return true;
+    }
+    // A file that does not exist yet can still name the database by its path.
+    std::error_code chosenError;
+    std::error_code liveError;
+    const auto chosenPath = std::filesystem::weakly_canonical(chosen, chosenError);
+    const auto livePath = std::filesystem::weakly_canonical(live, liveError);
+    return !chosenError && !liveError && chosenPath == livePath;
+}
+
+QString recipeDatabaseRefusal()
+{
+    return QStringLiteral("The chosen file is the recipe database.");
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/SQLiteDatabase.h"
+
+#include <QString>
+
+// The connect step most database users start with: connects App.db when it is not
+// connected. Throws DatabaseException ("Database is not available" when there is no
+// App.db); the caller reports it under its own prefix.
+platform::SQLiteDatabase& EnsureDatabaseConnected();
+
+// True when the path names the live recipe database file, which no save may replace.
+bool IsRecipeDatabaseFile(const QString& path);
+
+// The refusal text for such a path.
+QString recipeDatabaseRefusal();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The tables of every database file the program writes: the recipe database and the
+// recipe exchange files share these texts.
+namespace RecipeSchema {
+
+extern const QString CreateRecipes;
+extern const QString CreateCategories;
+extern const QString CreateCuisine;
+extern const QString CreateMethod;
+
+// The four statements in creation order: Recipes, Categories, Cuisine, Method.
+QStringList createStatements();
+
+// A lookup table with its default values and the texts the first run reports.
+struct LookupTable {
+    QString table;
+    QString valueColumn;
+    QString createStatement;
+    QStringList defaults;
+    QString createdLine;   // debug line after a successful CREATE TABLE
+    QString insertPrefix;  // INSERT text before the value
+    QString storedPrefix;  // debug line before a stored value
+    QString refusedPrefix; // debug line before a refused value
+    QString summaryWord;   // last word of the summary line
+    QString failureText;   // message box when the CREATE TABLE fails
+};
+
+const std::vector<LookupTable>& lookupTables();
+
+} // namespace RecipeSchema

@@ -1,0 +1,19 @@
+#include "app/App.h"
+#include "app/FileTypeGroup1.h"
+#include "browser/MainMenuBar.h"
+#include "browser/MainWindow.h"
+
+int main(int argc, char* argv[])
+{
+    FileTypeGroup1::Initialize();
+    App app(argc, argv);
+    MainMenuBar::instance();
+    try {
+        app.Event_Opening();
+    } catch (const std::exception& e) {
+        // The program goes on with the database unconnected.
+        App::reportUnexpected(QString::fromUtf8(e.what()));
+    }
+    MainWindow::instance();
+    return app.exec();
+}

@@ -1,0 +1,496 @@
+#include "browser/MainWindow.h"
+
+#include "app/App.h"
+#include "app/SqlText.h"
+#include "browser/MainMenuBar.h"
+#include "platform/AnchoredLayout.h"
+#include "platform/CustomButton.h"
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/WindowPlacement.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QUrl>
+
+using platform::AnchoredLayout;
+using platform::CustomButton;
+using platform::DatabaseException;
+using platform::DebugLog;
+using platform::Dialogs;
+
+namespace {
+constexpr AnchoredLayout::Edges kLeftTop = AnchoredLayout::Left | AnchoredLayout::Top;
+constexpr AnchoredLayout::Edges kTopRight = AnchoredLayout::Top | AnchoredLayout::Right;
+constexpr AnchoredLayout::Edges kLeftBottom = AnchoredLayout::Left | AnchoredLayout::Bottom;
+constexpr AnchoredLayout::Edges kRightBottom = AnchoredLayout::Right | AnchoredLayout::Bottom;
+
+const CustomButton::Colors kGreen{{128, 255, 128}, {200, 255, 200}, {0, 202, 0}};
+const CustomButton::Colors kYellow{{255, 255, 128}, {255, 255, 213}, {225, 225, 0}};
+const CustomButton::Colors kRed{{255, 151, 151}, {255, 213, 213}, {225, 225, 0}};
+const CustomButton::Colors kCyan{{128, 255, 255}, {196, 255, 255}, {0, 191, 191}};
+const CustomButton::Colors kPink{{255, 180, 255}, {255, 217, 255}, {255, 28, 255}};
+const CustomButton::Colors kOrange{{255, 181, 106}, {255, 226, 198}, {249, 124, 0}};
+const CustomButton::Colors kAiCyan{{128, 255, 255}, {217, 255, 255}, {0, 200, 200}};
+
+QFont systemFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+} // namespace
+
+MainWindow::MainWindow()
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    Layout();
+    CreateControls0();
+    AddMenuHandlers();
+}
+
+void MainWindow::Layout()
+{
+    setWindowTitle(QStringLiteral("Pantrelle"));
+    m_menuBar = MainMenuBar::instance()->build(this);
+    setMenuBar(m_menuBar);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    new AnchoredLayout(content, {693, 410}, {621, 410}, {32000, 32000});
+    setCentralWidget(content);
+}
+
+void MainWindow::CreateControls0()
+{
+    auto* layout = static_cast<AnchoredLayout*>(centralWidget()->layout());
+    auto place = [layout](QWidget* widget, const char* name, QRect rect,
+                          AnchoredLayout::Edges locks, const QString& tip) {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setToolTip(tip);
+        layout->addWidget(widget, rect, locks);
+    };
+
+    txtSearch = new QLineEdit(QStringLiteral("Search"));
+    txtSearch->setFont(systemFont(12));
+    txtSearch->setMaxLength(std::numeric_limits<int>::max());
+    txtSearch->setFocusPolicy(Qt::ClickFocus);
+    txtSearch->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffff; color: #000000; }"));
+    place(txtSearch, "txtSearch", {20, 5, 391, 22}, kLeftTop | AnchoredLayout::Right,
+          QStringLiteral("Search for a copmlete or partial recipe name. Any chosen catagory will "
+                         "also be applied."));
+
+    lstRecipes = new platform::ListBox(
+        {QStringLiteral("ID"), QStringLiteral("Recipe Name"), QStringLiteral("Servings")},
+        QStringLiteral("0,*,12%"));
+    lstRecipes->setFont(systemFont(12));
+    place(lstRecipes, "lstRecipes", {0, 32, 693, 340}, kLeftTop | kRightBottom, QString());
+
+    popCategoryFilter = new platform::PopupMenu;
+    popCategoryFilter->setFont(systemFont(12));
+    popCategoryFilter->addRow(QStringLiteral("All Categories"));
+    popCategoryFilter->setSelectedRowIndex(0);
+    place(popCategoryFilter, "popCategoryFilter", {423, 5, 178, 22}, kTopRight,
+          QStringLiteral("Select a catagory to filter the recipe list by."));
+
+    struct ButtonDesign {
+        CustomButton** member;
+        const char* name;
+        const char* caption;
+        QRect rect;
+        AnchoredLayout::Edges locks;
+        const CustomButton::Colors& colors;
+        QString tip;
+        void (MainWindow::*handler)();
+    };
+    const ButtonDesign buttons[] = {
+        {&btnAddRecipe, "btnAddRecipe", "Add", {92, 380, 60, 22}, kLeftBottom, kGreen,
+         QStringLiteral("Add a recipe."), &MainWindow::btnAddRecipe_Pressed},
+        {&btnEditRecipe, "btnEditRecipe", "Edit", {164, 380, 60, 22}, kLeftBottom, kYellow,
+         QStringLiteral("Edit the selected recipe."), &MainWindow::btnEditRecipe_Pressed},
+        {&btnDeleteRecipe, "btnDeleteRecipe", "Delete", {236, 380, 60, 22}, kLeftBottom, kRed,
+         QStringLiteral("Delete the selected recipe permanently."),
+         &MainWindow::btnDeleteRecipe_Pressed},
+        {&btnRefresh, "btnRefresh", "Refresh", {613, 5, 69, 22}, kTopRight, kCyan,
+         QStringLiteral("Refresh the recipe list."), &MainWindow::btnRefresh_Pressed},
+        {&btnPDF, "btnPDF", "PDF", {612, 380, 60, 22}, kRightBottom, kPink,
+         QStringLiteral("Export the selected recipe to an PDF file."), &MainWindow::btnPDF_Pressed},
+        {&btnHTML, "btnHTML", "HTML", {540, 380, 60, 22}, kRightBottom, kPink,
+         QStringLiteral("Export the selected recipe to an HTML file for viewing in a web browser."),
+         &MainWindow::btnHTML_Pressed},
+        {&btnWord, "btnWord", "MS Word", {452, 380, 76, 22}, kRightBottom, kPink,
+         QStringLiteral("Export the selected recipe to a Word document."),
+         &MainWindow::btnWord_Pressed},
+        {&btnPrint, "btnPrint", "Print", {380, 380, 60, 22}, kRightBottom, kPink,
+         QStringLiteral("Print the selected recipe to paper."), &MainWindow::btnPrint_Pressed},
+        {&btnViewRecipe, "btnViewRecipe", "View", {20, 380, 60, 22}, kLeftBottom, kOrange,
+         QStringLiteral("View the selected recipe."), &MainWindow::btnViewRecipe_Pressed},
+        {&btnAI, "btnAI", "Ask AI", {308, 380, 60, 22}, kLeftBottom, kAiCyan,
+         QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. Ask "
+                        "recipes that use certain cooking methods. Ask questions about cooking. "
+                        "Ask whatever questions you can think of. It does not connect to your "
+                        "recipes.\r\n"),
+         &MainWindow::btnAI_Pressed},
+    };
+    for (const ButtonDesign& design : buttons) {
+        auto* button = new CustomButton(QString::fromLatin1(design.caption), design.colors);
+        *design.member = button;
+        place(button, design.name, design.rect, design.locks, design.tip);
+        connect(button, &CustomButton::clicked, this, design.handler);
+    }
+
+    connect(txtSearch, &QLineEdit::textChanged, this, &MainWindow::txtSearch_TextChanged);
+    connect(popCategoryFilter, &platform::PopupMenu::selectionChanged, this,
+            &MainWindow::popCategoryFilter_SelectionChanged);
+}
+
+void MainWindow::AddMenuHandlers()
+{
+    const std::pair<const char*, bool (MainWindow::*)()> bindings[] = {
+        {"FileBackupSave", &MainWindow::FileBackupSave_Action},
+        {"FileExportARecipe", &MainWindow::FileExportARecipe_Action},
+        {"FileImportARecipe", &MainWindow::FileImportARecipe_Action},
+        {"FileQuit", &MainWindow::FileQuit_Action},
+        {"FileRestoreLoad", &MainWindow::FileRestoreLoad_Action},
+        {"HelpAbout", &MainWindow::HelpAbout_Action},
+        {"HelpLicenseAgreement", &MainWindow::HelpLicenseAgreement_Action},
+        {"HelpUserGuide", &MainWindow::HelpUserGuide_Action},
+    };
+    for (const auto& [name, action] : bindings) {
+        connect(menuEntry(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, action = action] { (this->*action)(); });
+    }
+}
+
+QAction* MainWindow::menuEntry(const QString& name) const
+{
+    return m_menuBar ? m_menuBar->findChild<QAction*>(name) : nullptr;
+}
+
+void MainWindow::Event_Opening()
+{
+    DebugLog(QStringLiteral("MainWindow Opening event started"));
+    {
+        const QSignalBlocker blocker(txtSearch);
+        txtSearch->setText(QString());
+    }
+    DebugLog(QStringLiteral("Loading category filter..."));
+    LoadCategoryFilter();
+    if (popCategoryFilter->rowCount() > 0) {
+        const QSignalBlocker blocker(popCategoryFilter);
+        popCategoryFilter->setSelectedRowIndex(0);
+        DebugLog(QStringLiteral("Set category filter to 'All Categories'"));
+    }
+    DebugLog(QStringLiteral("Initial recipe list loading..."));
+    LoadRecipeList();
+    DebugLog(QStringLiteral("MainWindow Opening event completed"));
+    resize(sizeHint());
+    platform::placeWindow(this, 2);
+}
+
+void MainWindow::Event_Closing()
+{
+    App::instance()->Quit(0);
+}
+
+void MainWindow::LoadCategoryFilter()
+{
+    const QSignalBlocker blocker(popCategoryFilter);
+    popCategoryFilter->removeAllRows();
+    popCategoryFilter->addRow(QStringLiteral("All Categories"));
+    App* app = App::instance();
+    if (!app->db) {
+        Dialogs::instance().messageBox(QStringLiteral("Database connection not available"));
+        return;
+    }
+    try {
+        app->db->Connect();
+    } catch (const DatabaseException& e) {
+        Dialogs::instance().messageBox(QStringLiteral("Error connecting to database: ") + e.Message);
+        return;
+    }
+    try {
+        const platform::RowSet rows =
+            app->db->SelectSQL(QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
+        for (const platform::DatabaseRow& row : rows) {
+            const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
+            popCategoryFilter->addRow(row.Column(QStringLiteral("Category")).StringValue());
+            popCategoryFilter->setRowTagAt(popCategoryFilter->lastAddedRowIndex(), id);
+        }
+    } catch (const DatabaseException& e) {
+        Dialogs::instance().messageBox(QStringLiteral("Error loading categories: ") + e.Message);
+        return;
+    }
+    popCategoryFilter->setSelectedRowIndex(0);
+}
+
+void MainWindow::LoadRecipeList()
+{
+    App* app = App::instance();
+    if (!app->db) {
+        DebugLog(QStringLiteral("Database is nil in LoadRecipeList"));
+        return;
+    }
+    if (!app->db->IsConnected()) {
+        try {
+            app->db->Connect();
+            DebugLog(QStringLiteral("Connected to database in LoadRecipeList"));
+        } catch (const DatabaseException& e) {
+            DebugLog(QStringLiteral("Database connection failed: ") + e.Message);
+            return;
+        }
+    }
+    try {
+        DebugLog(QStringLiteral("Loading recipe list..."));
+        QStringList conditions;
+        const int category = popCategoryFilter->selectedRowIndex();
+        if (category > 0) {
+            const QString text = popCategoryFilter->rowValueAt(category);
+            conditions << QStringLiteral("Category = '") + EscapeSQL(text) + u'\'';
+            DebugLog(QStringLiteral("Filtering by category: ") + text);
+        } else {
+            DebugLog(QStringLiteral("No category filter - showing all categories"));
+        }
+        const QString search = txtSearch->text().trimmed();
+        if (!search.isEmpty()) {
+            conditions << QStringLiteral("Name LIKE '%") + EscapeSQL(search) + QStringLiteral("%'");
+            DebugLog(QStringLiteral("Filtering by search text: ") + search);
+        }
+        QString sql = QStringLiteral("SELECT id, Name, Servings FROM Recipes");
+        if (!conditions.isEmpty()) {
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        }
+        sql += QStringLiteral(" ORDER BY Name");
+        DebugLog(QStringLiteral("SQL: ") + sql);
+
+        const platform::RowSet result = app->db->SelectSQL(sql);
+        std::vector<QStringList> rows;
+        rows.reserve(size_t(result.RowCount()));
+        for (const platform::DatabaseRow& row : result) {
+            try {
+                const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
+                const QString name = row.Column(QStringLiteral("Name")).StringValue();
+                QString servings;
+                try {
+                    servings = row.Column(QStringLiteral("Servings")).StringValue();
+                } catch (const platform::RuntimeException&) {
+                }
+                rows.push_back({QString::number(id), name, servings});
+            } catch (const platform::RuntimeException& e) {
+                DebugLog(QStringLiteral("Error reading recipe row: ") + e.Message);
+            }
+        }
+        const int loaded = int(rows.size());
+        lstRecipes->setRows(std::move(rows));
+        DebugLog(QStringLiteral("Loaded %1 recipes").arg(loaded));
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Database error loading recipes: ") + e.Message);
+        Dialogs::instance().messageBox(QStringLiteral("Error loading recipes: ") + e.Message);
+    }
+}
+
+void MainWindow::txtSearch_TextChanged()
+{
+    LoadRecipeList();
+}
+
+void MainWindow::popCategoryFilter_SelectionChanged()
+{
+    LoadRecipeList();
+}
+
+void MainWindow::btnRefresh_Pressed()
+{
+    {
+        const QSignalBlocker textBlocker(txtSearch);
+        const QSignalBlocker popupBlocker(popCategoryFilter);
+        txtSearch->setText(QString());
+        popCategoryFilter->setSelectedRowIndex(0);
+    }
+    LoadRecipeList();
+}
+
+std::optional<int> MainWindow::selectedRowOr(const QString& message) const
+{
+    const int row = lstRecipes->selectedRowIndex();
+    if (row < 0) {
+        Dialogs::instance().messageBox(message);
+        return std::nullopt;
+    }
+    return row;
+}
+
+qint64 MainWindow::recipeIdAt(int row) const
+{
+    return lstRecipes->cellTextAt(row, 0).toLongLong();
+}
+
+void MainWindow::openEditor(const QString& mode, std::optional<qint64> recipeId)
+{
+    Mode = mode;
+    if (recipeId) {
+        EditRecipeID = *recipeId;
+    }
+}
+
+void MainWindow::btnViewRecipe_Pressed()
+{
+    if (const auto row = selectedRowOr(QStringLiteral("Please select a recipe to view first."))) {
+        openEditor(QStringLiteral("View"), recipeIdAt(*row));
+    }
+}
+
+void MainWindow::btnAddRecipe_Pressed()
+{
+    openEditor(QStringLiteral("Add"), std::nullopt);
+}
+
+void MainWindow::btnEditRecipe_Pressed()
+{
+    if (const auto row = selectedRowOr(QStringLiteral("Please select a recipe to edit first."))) {
+        openEditor(QStringLiteral("Edit"), recipeIdAt(*row));
+    }
+}
+
+void MainWindow::btnDeleteRecipe_Pressed()
+{
+    const auto row = selectedRowOr(QStringLiteral("Select a recipe to delete."));
+    if (!row) {
+        return;
+    }
+    const qint64 id = recipeIdAt(*row);
+    Dialogs::MessageDialogSpec question;
+    question.icon = Dialogs::CautionIcon;
+    question.actionCaption = QStringLiteral("Delete");
+    question.cancelVisible = true;
+    question.alternateVisible = false;
+    question.message = QStringLiteral("Are you sure you want to delete this recipe?");
+    question.explanation = QStringLiteral("This action cannot be undone.");
+    if (Dialogs::instance().messageDialog(question) != Dialogs::Answer::Action) {
+        DebugLog(QStringLiteral("Recipe deletion cancelled by user"));
+        return;
+    }
+    try {
+        DebugLog(QStringLiteral("Attempting to delete recipe ID: ") + QString::number(id));
+        const QString sql = QStringLiteral("DELETE FROM Recipes WHERE id = ") + QString::number(id);
+        DebugLog(QStringLiteral("Delete SQL: ") + sql);
+        App* app = App::instance();
+        if (!app->db) {
+            throw DatabaseException(QStringLiteral("Database is not available"));
+        }
+        app->db->ExecuteSQL(sql);
+        DebugLog(QStringLiteral("Recipe deleted successfully"));
+        LoadRecipeList();
+    } catch (const DatabaseException& e) {
+        const QString text = QStringLiteral("Error deleting recipe: ") + e.Message;
+        DebugLog(text);
+        Dialogs::instance().messageBox(text);
+    }
+}
+
+void MainWindow::btnAI_Pressed()
+{
+}
+
+void MainWindow::btnPrint_Pressed()
+{
+    if (const auto row = selectedRowOr(QStringLiteral("Please select a recipe to print first."))) {
+        PrintRecipe(recipeIdAt(*row));
+    }
+}
+
+void MainWindow::btnWord_Pressed()
+{
+    if (const auto row =
+            selectedRowOr(QStringLiteral("Please select a recipe to export to Word first."))) {
+        CreateRecipeWord(recipeIdAt(*row), lstRecipes->cellTextAt(*row, 1));
+    }
+}
+
+void MainWindow::btnHTML_Pressed()
+{
+    if (const auto row =
+            selectedRowOr(QStringLiteral("Please select a recipe to save to HTML first."))) {
+        CreateRecipeHTML(recipeIdAt(*row), lstRecipes->cellTextAt(*row, 1));
+    }
+}
+
+void MainWindow::btnPDF_Pressed()
+{
+    if (const auto row =
+            selectedRowOr(QStringLiteral("Please select a recipe to export to PDF first."))) {
+        CreateRecipePDF(recipeIdAt(*row), lstRecipes->cellTextAt(*row, 1));
+    }
+}
+
+void MainWindow::PrintRecipe(qint64 recipeId)
+{
+    Q_UNUSED(recipeId);
+}
+
+void MainWindow::CreateRecipePDF(qint64 recipeId, const QString& recipeName)
+{
+    Q_UNUSED(recipeId);
+    Q_UNUSED(recipeName);
+}
+
+void MainWindow::CreateRecipeHTML(qint64 recipeId, const QString& recipeName)
+{
+    Q_UNUSED(recipeId);
+    Q_UNUSED(recipeName);
+}
+
+void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)
+{
+    Q_UNUSED(recipeId);
+    Q_UNUSED(recipeName);
+}
+
+bool MainWindow::FileBackupSave_Action()
+{
+    return true;
+}
+
+bool MainWindow::FileExportARecipe_Action()
+{
+    return true;
+}
+
+bool MainWindow::FileImportARecipe_Action()
+{
+    return true;
+}
+
+bool MainWindow::FileRestoreLoad_Action()
+{
+    return true;
+}
+
+bool MainWindow::FileQuit_Action()
+{
+    App::instance()->Quit(0);
+    return true;
+}
+
+bool MainWindow::HelpAbout_Action()
+{
+    return true;
+}
+
+bool MainWindow::HelpLicenseAgreement_Action()
+{
+    return true;
+}
+
+bool MainWindow::HelpUserGuide_Action()
+{
+    const QString guide =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Docs/User.html"));
+    Dialogs::instance().openUrl(QUrl::fromLocalFile(guide));
+    return true;
+}

@@ -1,0 +1,28 @@
+#include "platform/Dialogs.h"
+
+#include "platform/QtDialogs.h"
+
+namespace platform {
+
+namespace {
+std::unique_ptr<Dialogs>& current()
+{
+    static std::unique_ptr<Dialogs> dialogs;
+    return dialogs;
+}
+} // namespace
+
+Dialogs& Dialogs::instance()
+{
+    if (!current()) {
+        current() = std::make_unique<QtDialogs>();
+    }
+    return *current();
+}
+
+void Dialogs::install(std::unique_ptr<Dialogs> dialogs)
+{
+    current() = std::move(dialogs);
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace platform {
+
+// The run-time exception family. Handlers catch the kind they can deal with;
+// whatever escapes a handler is reported by App::notify.
+class RuntimeException : public std::exception {
+public:
+    explicit RuntimeException(QString message) : Message(std::move(message)), m_what(Message.toUtf8()) {}
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    QString Message;
+
+private:
+    QByteArray m_what;
+};
+
+#define PANTRELLE_EXCEPTION_KIND(Name)                                                             \
+    class Name : public RuntimeException {                                                         \
+    public:                                                                                        \
+        using RuntimeException::RuntimeException;                                                  \
+    };
+
+PANTRELLE_EXCEPTION_KIND(DatabaseException)
+PANTRELLE_EXCEPTION_KIND(IOException)
+PANTRELLE_EXCEPTION_KIND(NilObjectException)
+PANTRELLE_EXCEPTION_KIND(JSONException)
+PANTRELLE_EXCEPTION_KIND(InvalidArgumentException)
+PANTRELLE_EXCEPTION_KIND(KeyNotFoundException)
+PANTRELLE_EXCEPTION_KIND(WordException)
+
+#undef PANTRELLE_EXCEPTION_KIND
+
+} // namespace platform

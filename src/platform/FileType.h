@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// A file type the open and save dialogs filter by. Nothing is registered with the system.
+struct FileType {
+    QString Name;
+    QString Extensions; // ".htm;.html"
+    QString MacType;
+    QString MacCreator;
+    QString MIMEType;
+    bool Imported = false;
+    QString ConformsTo;
+    QString UTI;
+
+    // The extensions without their leading point.
+    QStringList suffixes() const;
+    // A Qt dialog filter: the type's name and its patterns, e.g. "text/html (*.htm *.html)".
+    QString filter() const;
+    // What a save dialog appends when the user types no extension.
+    QString defaultSuffix() const;
+};
+
+} // namespace platform

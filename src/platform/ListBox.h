@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeView>
+#include <vector>
+
+namespace platform {
+
+class ListBoxModel;
+
+// A multi-column list of text rows with at most one selected row. Rows count from 0;
+// selectedRowIndex() is -1 when no row is selected.
+class ListBox : public QTreeView {
+    Q_OBJECT
+public:
+    // columnWidths: comma-separated pixels, "N%" of the list's width, or "*" for the rest.
+    ListBox(const QStringList& headings, const QString& columnWidths, QWidget* parent = nullptr);
+
+    int rowCount() const;
+    int columnCount() const;
+    void removeAllRows();
+    void addRow(const QStringList& cells);
+    void setRows(std::vector<QStringList> rows);
+    void removeRowAt(int row);
+    int lastAddedRowIndex() const { return rowCount() - 1; }
+    QString cellTextAt(int row, int column) const;
+    void setCellTextAt(int row, int column, const QString& text);
+
+    int selectedRowIndex() const;
+    void setSelectedRowIndex(int row);
+
+signals:
+    void selectionChanged(int row);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColumnWidths();
+
+    ListBoxModel* m_model;
+    QStringList m_widths;
+};
+
+} // namespace platform

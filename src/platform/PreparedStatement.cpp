@@ -1,0 +1,120 @@
+#include "platform/PreparedStatement.h"
+
+#include "platform/Exceptions.h"
+
+#include <sqlite3.h>
+
+namespace platform {
+
+PreparedStatement::PreparedStatement(sqlite3* db, sqlite3_stmt* statement)
+    : m_db(db), m_statement(statement)
+{
+}
+
+PreparedStatement::~PreparedStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
+    : m_db(other.m_db), m_statement(other.m_statement)
+{
+    other.m_statement = nullptr;
+}
+
+void PreparedStatement::fail() const
+{
+    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void PreparedStatement::Bind(int index, const QVariant& value)
+{
+    const int position = index + 1;
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_statement, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_statement, position, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_statement, position, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_statement, position, bytes.constData(),
+                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_statement, position, text.constData(),
+                                     sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) {
+        fail();
+    }
+}
+
+void PreparedStatement::BindAll(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        Bind(i, values[i]);
+    }
+}
+
+void PreparedStatement::ExecuteSQL()
+{
+    int rc;
+    while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(m_statement);
+        fail();
+    }
+    sqlite3_reset(m_statement);
+}
+
+RowSet PreparedStatement::SelectSQL()
+{
+    const int count = sqlite3_column_count(m_statement);
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+    }
+    auto sharedNames = std::make_shared<const QStringList>(names);
+    std::vector<DatabaseRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+        std::vector<DatabaseColumn> values;
+        values.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            if (sqlite3_column_type(m_statement, i) == SQLITE_NULL) {
+                values.emplace_back();
+                continue;
+            }
+            const qint64 integer = sqlite3_column_int64(m_statement, i);
+            const double real = sqlite3_column_double(m_statement, i);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
+            const int bytes = sqlite3_column_bytes(m_statement, i);
+            values.emplace_back(false, integer, real, QString::fromUtf8(text, bytes));
+        }
+        rows.emplace_back(sharedNames, std::move(values));
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(m_statement);
+        fail();
+    }
+    sqlite3_reset(m_statement);
+    return RowSet(names, std::move(rows));
+}
+
+} // namespace platform

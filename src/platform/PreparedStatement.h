@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/RowSet.h"
+
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// A compiled statement with positional values; Bind indexes count from 0.
+class PreparedStatement {
+public:
+    PreparedStatement(sqlite3* db, sqlite3_stmt* statement);
+    ~PreparedStatement();
+    PreparedStatement(PreparedStatement&& other) noexcept;
+    PreparedStatement& operator=(PreparedStatement&&) = delete;
+    PreparedStatement(const PreparedStatement&) = delete;
+
+    // A null QVariant binds SQL NULL; integers, reals, byte arrays and text keep their kind.
+    void Bind(int index, const QVariant& value);
+    void BindAll(const QVariantList& values);
+    void ExecuteSQL();
+    RowSet SelectSQL();
+
+private:
+    [[noreturn]] void fail() const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement;
+};
+
+} // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+const QString kTitle = QStringLiteral("Pantrelle");
+
+QMessageBox::Icon toQtIcon(int icon)
+{
+    switch (icon) {
+    case Dialogs::NoteIcon:
+        return QMessageBox::Information;
+    case Dialogs::CautionIcon:
+        return QMessageBox::Warning;
+    case Dialogs::StopIcon:
+        return QMessageBox::Critical;
+    case Dialogs::QuestionIcon:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+} // namespace
+
+void QtDialogs::messageBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+Dialogs::Answer QtDialogs::messageDialog(const MessageDialogSpec& spec)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(kTitle);
+    box.setIcon(toQtIcon(spec.icon));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(spec.message);
+    box.setInformativeText(spec.explanation);
+    QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
+    QAbstractButton* alternate = nullptr;
+    if (spec.alternateVisible) {
+        alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+    }
+    if (spec.cancelVisible) {
+        QAbstractButton* cancel = spec.cancelCaption.isEmpty()
+                                      ? box.addButton(QMessageBox::Cancel)
+                                      : box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    box.setDefaultButton(action);
+    box.exec();
+    if (box.clickedButton() == action) {
+        return Answer::Action;
+    }
+    if (alternate && box.clickedButton() == alternate) {
+        return Answer::Alternate;
+    }
+    return Answer::Cancel;
+}
+
+QString QtDialogs::saveFile(const FileType& type, const QString& defaultName)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QString(), defaultName, type.filter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(type.defaultSuffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtDialogs::openFile(const FileType& type)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                        type.filter());
+}
+
+bool QtDialogs::printerDialog(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::openUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+int QtDialogs::execModal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+} // namespace platform

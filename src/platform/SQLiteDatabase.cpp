@@ -1,0 +1,148 @@
+#include "platform/SQLiteDatabase.h"
+
+#include "platform/Exceptions.h"
+#include "platform/PreparedStatement.h"
+
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+bool onlySeparatorsLeft(const char* tail)
+{
+    for (; tail && *tail; ++tail) {
+        const char c = *tail;
+        if (c != ';' && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+SQLiteDatabase::~SQLiteDatabase()
+{
+    Close();
+}
+
+void SQLiteDatabase::fail() const
+{
+    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void SQLiteDatabase::open(int flags)
+{
+    if (m_file.isEmpty()) {
+        throw DatabaseException(QStringLiteral("no database file"));
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(m_file.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseException(message);
+    }
+    m_db = db;
+}
+
+void SQLiteDatabase::CreateDatabase()
+{
+    Close();
+    try {
+        open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // SQLite creates the file lazily; make it exist now, as the caller expects.
+        ExecuteSQL(QStringLiteral("PRAGMA schema_version"));
+    } catch (const DatabaseException& e) {
+        Close();
+        throw IOException(e.Message);
+    }
+}
+
+void SQLiteDatabase::Connect()
+{
+    if (IsConnected()) {
+        return;
+    }
+    open(SQLITE_OPEN_READWRITE);
+    try {
+        // Opening is lazy too: probe, so a file that is no database fails here.
+        SelectSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DatabaseException&) {
+        Close();
+        throw;
+    }
+}
+
+void SQLiteDatabase::ConnectReadOnlyUntrusted()
+{
+    Close();
+    open(SQLITE_OPEN_READONLY);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    try {
+        SelectSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DatabaseException&) {
+        Close();
+        throw;
+    }
+}
+
+void SQLiteDatabase::Close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3_stmt* SQLiteDatabase::prepareOne(const QString& sql)
+{
+    if (!m_db) {
+        throw DatabaseException(QStringLiteral("database is not connected"));
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail)
+        != SQLITE_OK) {
+        fail();
+    }
+    if (!statement) {
+        throw DatabaseException(QStringLiteral("not an SQL statement"));
+    }
+    if (!onlySeparatorsLeft(tail)) {
+        sqlite3_finalize(statement);
+        throw DatabaseException(QStringLiteral("only one SQL statement is allowed"));
+    }
+    return statement;
+}
+
+PreparedStatement SQLiteDatabase::Prepare(const QString& sql)
+{
+    return PreparedStatement(m_db, prepareOne(sql));
+}
+
+RowSet SQLiteDatabase::SelectSQL(const QString& sql, const QVariantList& values)
+{
+    PreparedStatement statement = Prepare(sql);
+    statement.BindAll(values);
+    return statement.SelectSQL();
+}
+
+void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
+{
+    PreparedStatement statement = Prepare(sql);
+    statement.BindAll(values);
+    statement.ExecuteSQL();
+}
+
+qint64 SQLiteDatabase::LastRowID() const
+{
+    if (!m_db) {
+        throw DatabaseException(QStringLiteral("database is not connected"));
+    }
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+} // namespace platform

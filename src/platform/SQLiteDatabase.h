@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/RowSet.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class PreparedStatement;
+
+// One connection to one SQLite file. Every failure is a DatabaseException carrying the
+// engine's own message, except CreateDatabase, which throws IOException.
+class SQLiteDatabase {
+public:
+    SQLiteDatabase() = default;
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    QString DatabaseFile() const { return m_file; }
+    void setDatabaseFile(const QString& path) { m_file = path; }
+
+    // Creates the file (or opens an existing one) read-write and connects.
+    void CreateDatabase();
+    // Opens an existing database read-write; never creates a file. Connected: no-op.
+    void Connect();
+    // Opens outside input: read-only, defensive, no trust in the file's schema.
+    void ConnectReadOnlyUntrusted();
+    bool IsConnected() const { return m_db != nullptr; }
+    void Close();
+
+    // Exactly one statement each (a trailing ";" is fine). Values bind to "?" in order.
+    RowSet SelectSQL(const QString& sql, const QVariantList& values = {});
+    void ExecuteSQL(const QString& sql, const QVariantList& values = {});
+    PreparedStatement Prepare(const QString& sql);
+    qint64 LastRowID() const;
+
+    // The raw handle, for the backup API and for tests that inject failures.
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    void open(int flags);
+    sqlite3_stmt* prepareOne(const QString& sql);
+    [[noreturn]] void fail() const;
+
+    QString m_file;
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace platform
