@@ -11,6 +11,7 @@
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/WindowPlacement.h"
+#include "report/ReportActions.h"
 
 #include <QAction>
 #include <QDir>
@@ -430,13 +431,12 @@ void MainWindow::btnPDF_Pressed()
 
 void MainWindow::PrintRecipe(qint64 recipeId)
 {
-    Q_UNUSED(recipeId);
+    PrintRecipeReport(recipeId);
 }
 
 void MainWindow::CreateRecipePDF(qint64 recipeId, const QString& recipeName)
 {
-    Q_UNUSED(recipeId);
-    Q_UNUSED(recipeName);
+    ExportRecipePdf(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeHTML(qint64 recipeId, const QString& recipeName)
