@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
+#include "html/HtmlExport.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -441,8 +442,7 @@ void MainWindow::CreateRecipePDF(qint64 recipeId, const QString& recipeName)
 
 void MainWindow::CreateRecipeHTML(qint64 recipeId, const QString& recipeName)
 {
-    Q_UNUSED(recipeId);
-    Q_UNUSED(recipeName);
+    ExportRecipeHtml(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)
