@@ -20,7 +20,7 @@ using platform::SQLiteDatabase;
 namespace {
 void createFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir() && !QDir().mkdir(path)) {
+    if (!QFileInfo::exists(path) && !QDir().mkdir(path)) {
         throw IOException(QStringLiteral("Could not create folder: ") + path);
     }
 }
