@@ -54,6 +54,9 @@ void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& tabl
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The resources live in the static core library: without this reference the linker
+    // would leave them out.
+    Q_INIT_RESOURCE(resources);
     setApplicationName(QStringLiteral("Pantrelle"));
     setOrganizationName(QStringLiteral("Orvane Software"));
     setApplicationVersion(QStringLiteral("1.9.0.0"));
