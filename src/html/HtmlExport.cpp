@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "report/OutputSteps.h"
-#include "report/OutputText.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -33,19 +32,14 @@ bool SaveHTMLToFile(const QString& text, const QString& path)
 
 void ExportRecipeHtml(qint64 recipeId, const QString& recipeName)
 {
-    const auto record = ReadRecipeForOutput(
-        recipeId, QStringLiteral("Could not load recipe data for HTML creation."));
-    if (!record)
-        return;
-    try {
-        const QString path = ChooseOutputFile(
-            *FileTypeGroup1::Html(), SanitizeFileName(recipeName) + QStringLiteral(".html"));
-        if (path.isEmpty())
-            return;
-        // Only a page that was saved is opened; a failed save must not show an older file.
-        if (SaveHTMLToFile(GenerateRecipeHTML(*record), path))
-            Dialogs::instance().openUrl(QUrl::fromLocalFile(path));
-    } catch (const platform::RuntimeException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Error creating HTML: ") + e.Message);
-    }
+    const FileOutput html{QStringLiteral("Could not load recipe data for HTML creation."),
+                          QStringLiteral("Error creating HTML: "), FileTypeGroup1::Html(),
+                          QStringLiteral(".html")};
+    RunFileOutput(recipeId, recipeName, html,
+                  [](const RecipePrintRecord& record, const QString& path) {
+                      // Only a page that was saved is opened; a failed save must not show an
+                      // older file of that name.
+                      if (SaveHTMLToFile(GenerateRecipeHTML(record), path))
+                          Dialogs::instance().openUrl(QUrl::fromLocalFile(path));
+                  });
 }

@@ -3,6 +3,7 @@
 #include "app/DatabaseAccess.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "report/OutputText.h"
 
 using platform::Dialogs;
 
@@ -22,10 +23,21 @@ std::optional<RecipePrintRecord> ReadRecipeForOutput(qint64 recipeId,
     return record;
 }
 
-QString ChooseOutputFile(const platform::FileType& type, const QString& defaultName)
+void RunFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput& output,
+                   const std::function<void(const RecipePrintRecord&, const QString&)>& write)
 {
-    const QString path = Dialogs::instance().saveFile(type, defaultName);
-    if (!path.isEmpty() && IsRecipeDatabaseFile(path))
-        throw platform::IOException(recipeDatabaseRefusal());
-    return path;
+    const auto record = ReadRecipeForOutput(recipeId, output.noRecordMessage);
+    if (!record)
+        return;
+    try {
+        const QString path = Dialogs::instance().saveFile(
+            *output.type, SanitizeFileName(recipeName) + output.extension);
+        if (path.isEmpty())
+            return;
+        if (IsRecipeDatabaseFile(path))
+            throw platform::IOException(recipeDatabaseRefusal());
+        write(*record, path);
+    } catch (const platform::RuntimeException& e) {
+        Dialogs::instance().messageBox(output.errorPrefix + e.Message);
+    }
 }

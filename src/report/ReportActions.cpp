@@ -4,7 +4,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "report/OutputSteps.h"
-#include "report/OutputText.h"
 #include "report/PainterSurface.h"
 #include "report/PdfWindow.h"
 #include "report/RecipePdf.h"
@@ -83,16 +82,11 @@ void PrintRecipeReport(qint64 recipeId, QPrinter& printer)
 
 void ExportRecipePdf(qint64 recipeId, const QString& recipeName)
 {
-    const auto record = ReadRecipeForOutput(
-        recipeId, QStringLiteral("Could not load recipe data for PDF creation."));
-    if (!record)
-        return;
-    try {
-        const QString path = ChooseOutputFile(*FileTypeGroup1::Pdf(), SanitizeFileName(recipeName) +
-                                                                          QStringLiteral(".pdf"));
-        if (!path.isEmpty())
-            writePdfAtomically(path, *record, recipeName);
-    } catch (const RuntimeException& e) {
-        message(QStringLiteral("Error creating PDF: ") + e.Message);
-    }
+    const FileOutput pdf{QStringLiteral("Could not load recipe data for PDF creation."),
+                         QStringLiteral("Error creating PDF: "), FileTypeGroup1::Pdf(),
+                         QStringLiteral(".pdf")};
+    RunFileOutput(recipeId, recipeName, pdf,
+                  [&recipeName](const RecipePrintRecord& record, const QString& path) {
+                      writePdfAtomically(path, record, recipeName);
+                  });
 }

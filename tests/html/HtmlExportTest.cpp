@@ -1,5 +1,6 @@
 #include "html/HtmlExport.h"
 #include "platform/SQLiteDatabase.h"
+#include "report/MessageChecks.h"
 #include "support/AppTest.h"
 
 #include <QFile>
@@ -75,13 +76,7 @@ TEST_F(HtmlExportTest, FailuresOpenNothing)
         dialogs->messages.clear();
         dialogs->saveAnswers = {c.answer};
         ExportRecipeHtml(c.id, QStringLiteral("Soup"));
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(dialogs->messages.isEmpty());
-        } else {
-            ASSERT_EQ(dialogs->messages.size(), 1);
-            EXPECT_TRUE(dialogs->messages[0].startsWith(c.message))
-                << dialogs->messages[0].toStdString();
-        }
+        expectOneMessageStarting(dialogs->messages, c.message);
     }
     EXPECT_EQ(dialogs->saveRequests.size(), 3u);
     EXPECT_TRUE(dialogs->openedUrls.empty());

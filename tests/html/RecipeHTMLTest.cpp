@@ -5,9 +5,16 @@
 
 namespace {
 
-// The page lines between the style sheet and the end, joined with CR LF.
-QString page(const QStringList& head, const QStringList& body)
+// The whole page: head lines, the style sheet and an empty line, the body lines and the
+// footer of the fixed clock, every line ending CR LF.
+QString page(const QStringList& head, QStringList body)
 {
+    body << "    <div class=\"footer\">"
+         << "      <p>Created with Pantrelle - 1/2/25 3:04 PM</p>"
+         << "    </div>"
+         << "  </div>"
+         << "</body>"
+         << "</html>";
     return head.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + GetRecipeCSS() +
            QStringLiteral("\r\n") + body.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
@@ -85,13 +92,7 @@ TEST_F(RecipeHTMLTest, FullRecipePage)
          << "      <h2>Instructions</h2>"
          << "      <div class=\"instructions\">Batter.<br>"
          << "Fry &#39;hot&#39;.</div>"
-         << "    </div>"
-         << "    <div class=\"footer\">"
-         << "      <p>Created with Pantrelle - 1/2/25 3:04 PM</p>"
-         << "    </div>"
-         << "  </div>"
-         << "</body>"
-         << "</html>";
+         << "    </div>";
     EXPECT_EQ(GenerateRecipeHTML(r, fixedClock),
               page(headLines(QStringLiteral("Fish &amp; &lt;Chips&gt;")), body));
 }
@@ -106,13 +107,7 @@ TEST_F(RecipeHTMLTest, EmptyRecipePage)
          << "      <ul class=\"ingredients-list\">"
          << "        <li>No ingredients listed</li>"
          << "      </ul>"
-         << "    </div>"
-         << "    <div class=\"footer\">"
-         << "      <p>Created with Pantrelle - 1/2/25 3:04 PM</p>"
-         << "    </div>"
-         << "  </div>"
-         << "</body>"
-         << "</html>";
+         << "    </div>";
     EXPECT_EQ(GenerateRecipeHTML(RecipePrintRecord{}, fixedClock),
               page(headLines(QString()), body));
 }

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "platform/SQLiteDatabase.h"
+#include "report/MessageChecks.h"
 #include "report/PdfWindow.h"
 #include "report/ReportActions.h"
 #include "support/AppTest.h"
@@ -61,6 +62,15 @@ protected:
             {name, ingredients, instructions});
         return db().LastRowID();
     }
+
+    // Exports the recipe to that file of the data folder; returns its path.
+    QString exportTo(qint64 id, const QString& name, const QString& fileName)
+    {
+        const QString path = dataPath(fileName);
+        dialogs->saveAnswers.push_back(path);
+        ExportRecipePdf(id, name);
+        return path;
+    }
 };
 
 TEST_F(PdfExportTest, ShortRecipeGivesOneLetterPageWithEveryItem)
@@ -68,9 +78,8 @@ TEST_F(PdfExportTest, ShortRecipeGivesOneLetterPageWithEveryItem)
     const qint64 id =
         insertFull(QStringLiteral("Pasta 1/2: Quick?"), QStringLiteral("Boil water."),
                    QStringLiteral(R"([{"name":"Spaghetti","quantity":"200","unit":"g"}])"));
-    const QString path = dataPath(QStringLiteral("out.pdf"));
-    dialogs->saveAnswers.push_back(path);
-    ExportRecipePdf(id, QStringLiteral("Pasta 1/2: Quick?"));
+    const QString path =
+        exportTo(id, QStringLiteral("Pasta 1/2: Quick?"), QStringLiteral("out.pdf"));
 
     ASSERT_EQ(dialogs->saveRequests.size(), 1u);
     EXPECT_EQ(dialogs->saveRequests[0].typeName, QStringLiteral("application/pdf"));
@@ -127,9 +136,7 @@ TEST_F(PdfExportTest, HostileRecipeKeepsEveryPageFootedAndNoTextLost)
     instructions += QString(QStringLiteral("word ")).repeated(10000);
     const qint64 id = insertFull(QStringLiteral("Long"), instructions,
                                  QLatin1Char('[') + ingredients.join(',') + QLatin1Char(']'));
-    const QString path = dataPath(QStringLiteral("long.pdf"));
-    dialogs->saveAnswers.push_back(path);
-    ExportRecipePdf(id, QStringLiteral("Long"));
+    const QString path = exportTo(id, QStringLiteral("Long"), QStringLiteral("long.pdf"));
 
     const PdfText pdf = readPdf(path);
     ASSERT_GT(pdf.pageCount, 10);
@@ -178,13 +185,7 @@ TEST_F(PdfExportTest, FailuresAndRefusals)
         dialogs->saveRequests.clear();
         dialogs->saveAnswers = {c.answer};
         ExportRecipePdf(c.id, QStringLiteral("Soup"));
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(dialogs->messages.isEmpty());
-        } else {
-            ASSERT_EQ(dialogs->messages.size(), 1);
-            EXPECT_TRUE(dialogs->messages[0].startsWith(c.message))
-                << dialogs->messages[0].toStdString();
-        }
+        expectOneMessageStarting(dialogs->messages, c.message);
         EXPECT_EQ(dialogs->saveRequests.size(), c.id == id ? 1u : 0u);
     }
     EXPECT_EQ(PdfWindow::openInstance(), nullptr);
@@ -222,9 +223,7 @@ TEST_F(PdfExportTest, PrintingDrawsTheSameReport)
     const qint64 id =
         insertFull(QStringLiteral("Risotto"), QStringLiteral("Stir slowly."),
                    QStringLiteral(R"([{"name":"Rice","quantity":"300","unit":"g"}])"));
-    const QString pdfPath = dataPath(QStringLiteral("saved.pdf"));
-    dialogs->saveAnswers.push_back(pdfPath);
-    ExportRecipePdf(id, QStringLiteral("Risotto"));
+    const QString pdfPath = exportTo(id, QStringLiteral("Risotto"), QStringLiteral("saved.pdf"));
 
     const QString printedPath = dataPath(QStringLiteral("printed.pdf"));
     QPrinter printer(QPrinter::HighResolution);
