@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
+#include "editor/RecipeWindow.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -336,6 +337,7 @@ void MainWindow::openEditor(const QString& mode, std::optional<qint64> recipeId)
     if (recipeId) {
         EditRecipeID = *recipeId;
     }
+    RecipeWindow::instance()->Show();
 }
 
 void MainWindow::btnViewRecipe_Pressed()
