@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
+#include "editor/RecipeWindow.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -341,6 +342,7 @@ void MainWindow::openEditor(const QString& mode, std::optional<qint64> recipeId)
     if (recipeId) {
         EditRecipeID = *recipeId;
     }
+    RecipeWindow::instance()->Show();
 }
 
 void MainWindow::btnViewRecipe_Pressed()
