@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/SqlText.h"
+#include "assistant/wndConversation.h"
 #include "browser/MainMenuBar.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
@@ -395,6 +396,7 @@ void MainWindow::btnDeleteRecipe_Pressed()
 
 void MainWindow::btnAI_Pressed()
 {
+    ShowConversationWindow();
 }
 
 void MainWindow::btnPrint_Pressed()
