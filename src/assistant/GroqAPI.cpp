@@ -29,7 +29,7 @@ QUrl GroqAPI::DefaultBaseUrl()
 }
 
 GroqAPI::GroqAPI(const QUrl& baseUrl, std::chrono::milliseconds timeout, QObject* parent)
-    : QObject(parent), m_baseUrl(baseUrl), m_timeout(timeout)
+    : QObject(parent), m_baseUrl(baseUrl), m_timeout(timeout), m_network(this)
 {
     setObjectName(QStringLiteral("Groq"));
 }
