@@ -120,7 +120,8 @@ void GroqAPI::send(const QByteArray& verb, const QString& path, const QByteArray
     for (const auto& [name, value] : m_headers) {
         request.setRawHeader(name, value);
     }
-    QNetworkReply* reply = verb == "GET" ? m_network.get(request) : m_network.post(request, content);
+    QNetworkReply* reply =
+        verb == "GET" ? m_network.get(request) : m_network.post(request, content);
     // The time-out covers the whole request, not only a pause in the transfer.
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);

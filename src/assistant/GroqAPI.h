@@ -28,7 +28,8 @@ public:
     static constexpr std::chrono::milliseconds kRequestTimeout{60000};
 
     explicit GroqAPI(const QUrl& baseUrl = DefaultBaseUrl(),
-                     std::chrono::milliseconds timeout = kRequestTimeout, QObject* parent = nullptr);
+                     std::chrono::milliseconds timeout = kRequestTimeout,
+                     QObject* parent = nullptr);
     ~GroqAPI() override;
 
     QString APIKey;

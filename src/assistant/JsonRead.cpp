@@ -20,9 +20,16 @@ QJsonValue member(const QJsonObject& parent, const QString& key)
     return *it;
 }
 
-JSONException wrongKind(const QString& key, const char* expected)
+// The member, when it is of the kind asked for.
+QJsonValue memberOfKind(const QJsonObject& parent, const QString& key,
+                        bool (QJsonValue::*isKind)() const, const char* kindName)
 {
-    return JSONException(QStringLiteral("The value of %1 is not %2").arg(key, QLatin1String(expected)));
+    const QJsonValue value = member(parent, key);
+    if (!(value.*isKind)()) {
+        throw JSONException(
+            QStringLiteral("The value of %1 is not %2").arg(key, QLatin1String(kindName)));
+    }
+    return value;
 }
 } // namespace
 
@@ -41,37 +48,25 @@ QJsonObject parseObject(const QString& text)
 
 QJsonObject object(const QJsonObject& parent, const QString& key)
 {
-    const QJsonValue value = member(parent, key);
-    if (!value.isObject()) {
-        throw wrongKind(key, "an object");
-    }
-    return value.toObject();
+    return memberOfKind(parent, key, &QJsonValue::isObject, "an object").toObject();
 }
 
 QJsonArray array(const QJsonObject& parent, const QString& key)
 {
-    const QJsonValue value = member(parent, key);
-    if (!value.isArray()) {
-        throw wrongKind(key, "an array");
-    }
-    return value.toArray();
+    return memberOfKind(parent, key, &QJsonValue::isArray, "an array").toArray();
 }
 
 QString string(const QJsonObject& parent, const QString& key)
 {
-    const QJsonValue value = member(parent, key);
-    if (!value.isString()) {
-        throw wrongKind(key, "a text");
-    }
-    return value.toString();
+    return memberOfKind(parent, key, &QJsonValue::isString, "a text").toString();
 }
 
 qint64 int64(const QJsonObject& parent, const QString& key)
 {
-    const QJsonValue value = member(parent, key);
+    const QJsonValue value = memberOfKind(parent, key, &QJsonValue::isDouble, "a whole number");
     const double number = value.toDouble();
-    if (!value.isDouble() || std::trunc(number) != number || std::fabs(number) > 9.0e18) {
-        throw wrongKind(key, "a whole number");
+    if (std::trunc(number) != number || std::fabs(number) > 9.0e18) {
+        throw JSONException(QStringLiteral("The value of %1 is not a whole number").arg(key));
     }
     return value.toInteger();
 }

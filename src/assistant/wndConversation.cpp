@@ -224,13 +224,15 @@ void wndConversation::Groq_ErrorReceived(GroqAPI&, const QString&, int HTTPStatu
     QString message;
     try {
         const QJsonObject body = json::parseObject(content);
-        message = json::string(json::object(body, QStringLiteral("error")), QStringLiteral("message"));
+        message =
+            json::string(json::object(body, QStringLiteral("error")), QStringLiteral("message"));
     } catch (const platform::JSONException&) {
         return; // not the service's error form: nothing to report
     }
     if (HTTPStatus == 401 && sameText(message, QStringLiteral("Invalid API Key"))) {
         Dialogs::instance().messageBox(
-            QStringLiteral("Location: wndConversation.Groq.ErrorReceived\nError code: 401\nMessage: ") +
+            QStringLiteral(
+                "Location: wndConversation.Groq.ErrorReceived\nError code: 401\nMessage: ") +
             message);
         // The next window asks for a key again.
         platform::ApiKeyStore::instance().forget();
@@ -291,8 +293,9 @@ void wndConversation::saveTranscript(const platform::FileType* type, const QStri
 bool wndConversation::FileSaveConversion_Action()
 {
     saveTranscript(AIFileTypeGroup::Text(), QStringLiteral("Save Text File"),
-                   QStringLiteral("Error saving file: "),
-                   [this] { return transcript::PlainText(*ResponsesTextArea->document()).toUtf8(); });
+                   QStringLiteral("Error saving file: "), [this] {
+                       return transcript::PlainText(*ResponsesTextArea->document()).toUtf8();
+                   });
     return true;
 }
 

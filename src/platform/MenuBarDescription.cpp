@@ -52,8 +52,7 @@ void MenuBarDescription::addEditMenu(bool visible)
 
 namespace {
 // The one edit operation on whichever text widget has the focus.
-template <typename Edit>
-void onFocusedText(Edit edit)
+template <typename Edit> void onFocusedText(Edit edit)
 {
     QWidget* focused = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focused)) {
@@ -65,8 +64,7 @@ void onFocusedText(Edit edit)
     }
 }
 
-template <typename Text>
-void deleteSelection(Text& text)
+template <typename Text> void deleteSelection(Text& text)
 {
     if constexpr (std::is_same_v<Text, QLineEdit>) {
         text.del();
@@ -117,8 +115,8 @@ QMenuBar* MenuBarDescription::build(QWidget* window) const
         qmenu->menuAction()->setObjectName(menu.name);
         qmenu->menuAction()->setVisible(menu.visible);
         for (const Entry& entry : menu.entries) {
-            QAction* action = entry.isSeparator() ? qmenu->addSeparator()
-                                                  : qmenu->addAction(entry.caption);
+            QAction* action =
+                entry.isSeparator() ? qmenu->addSeparator() : qmenu->addAction(entry.caption);
             action->setObjectName(entry.name);
             if (!entry.shortcut.isEmpty()) {
                 action->setShortcut(QKeySequence(entry.shortcut));

@@ -88,8 +88,8 @@ QByteArray runText(const QTextFragment& fragment, const QFont& documentFont, Col
 {
     const QTextCharFormat format = fragment.charFormat();
     const QFont font = format.font().resolve(documentFont);
-    const QColor colour =
-        format.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : format.foreground().color();
+    const QColor colour = format.foreground().style() == Qt::NoBrush ? QColor(Qt::black)
+                                                                     : format.foreground().color();
     QByteArray out = "\\f0\\fs" + QByteArray::number(halfPoints(font));
     out += font.bold() ? "\\b" : "\\b0";
     out += font.italic() ? "\\i" : "\\i0";

@@ -1,6 +1,4 @@
 #include "app/App.h"
-#include "support/AppTest.h"
-#include "support/LocalHttpServer.h"
 #include "assistant/GroqAPI.h"
 #include "assistant/wndConversation.h"
 #include "assistant/wndFontSize.h"
@@ -8,19 +6,21 @@
 #include "platform/ApiKeyStore.h"
 #include "platform/CustomButton.h"
 #include "platform/PopupMenu.h"
+#include "support/AppTest.h"
+#include "support/LocalHttpServer.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
-#include <QFile>
-#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QNetworkAccessManager>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,12 +191,14 @@ TEST_F(ConversationWindowTest, ClickEmptiesOnlyThePlaceholder)
 TEST_F(ConversationWindowTest, ReplyRedrawsTheTranscriptAndClearsTheField)
 {
     server.answer(LocalHttpServer::kChatPath, {200, LocalHttpServer::chatReply("reply", 2048)});
-    server.answer(LocalHttpServer::kChatPath, {200, LocalHttpServer::chatReply("```x``` done", 10)});
+    server.answer(LocalHttpServer::kChatPath,
+                  {200, LocalHttpServer::chatReply("```x``` done", 10)});
     wndConversation* window = openWindow();
     clearLog();
     send(*window, QStringLiteral("hi"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fieldText(*window).isEmpty(); }, 5000));
-    EXPECT_EQ(window->ResponsesTextArea->toPlainText(), QStringLiteral("USER:\nhi\n\nASSISTANT:\nreply\n\n\n"));
+    EXPECT_EQ(window->ResponsesTextArea->toPlainText(),
+              QStringLiteral("USER:\nhi\n\nASSISTANT:\nreply\n\n\n"));
     EXPECT_EQ(window->focusWidget(), window->UserMessageTextField);
     EXPECT_EQ(log, QStringList{"GroqAPI.CheckContextWindowUsage: Percentage Used: 1.5625%"});
 
@@ -204,7 +206,8 @@ TEST_F(ConversationWindowTest, ReplyRedrawsTheTranscriptAndClearsTheField)
     window->UserMessageTextField->setPlainText(QStringLiteral("typed while waiting"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fieldText(*window).isEmpty(); }, 5000));
     EXPECT_EQ(window->ResponsesTextArea->toPlainText(),
-              QStringLiteral("USER:\nhi\n\nASSISTANT:\nreply\n\n\nUSER:\nmore\n\nASSISTANT:\nx done\n\n\n"));
+              QStringLiteral(
+                  "USER:\nhi\n\nASSISTANT:\nreply\n\n\nUSER:\nmore\n\nASSISTANT:\nx done\n\n\n"));
 }
 
 TEST_F(ConversationWindowTest, ModelListSelectsTheConfiguredModel)
@@ -215,7 +218,9 @@ TEST_F(ConversationWindowTest, ModelListSelectsTheConfiguredModel)
     EXPECT_EQ(groq.max_context_tokens, 131072);
 
     const auto list = [](const QList<std::pair<QString, qint64>>& models) {
-        return QJsonDocument::fromJson(LocalHttpServer::modelList(models)).object()["data"].toArray();
+        return QJsonDocument::fromJson(LocalHttpServer::modelList(models))
+            .object()["data"]
+            .toArray();
     };
     const struct {
         const char* name;
@@ -226,7 +231,8 @@ TEST_F(ConversationWindowTest, ModelListSelectsTheConfiguredModel)
         qint64 contextAfter;
     } cases[] = {
         {"second row", "llama-3.3-70b-versatile",
-         list({{"other", 1000}, {"llama-3.3-70b-versatile", 4096}}), 1, "llama-3.3-70b-versatile", 4096},
+         list({{"other", 1000}, {"llama-3.3-70b-versatile", 4096}}), 1, "llama-3.3-70b-versatile",
+         4096},
         {"letter case of the list wins", "LLAMA", list({{"llama", 2000}}), 0, "llama", 2000},
         {"first of two equal ids", "m", list({{"m", 1}, {"m", 2}}), 0, "m", 1},
         {"no match keeps the settings", "absent", list({{"other", 5}}), -1, "absent", 77},
@@ -279,10 +285,12 @@ TEST_F(ConversationWindowTest, OnlyARejectedKeyIsReported)
         window->Groq->Event_ContentReceived(QStringLiteral("https://h/x"), c.status,
                                             QString::fromUtf8(c.body));
         const QString message = QJsonDocument::fromJson(c.body)["error"]["message"].toString();
-        EXPECT_EQ(dialogs->messages,
-                  c.box ? QStringList{"Location: wndConversation.Groq.ErrorReceived\nError code: 401\n"
-                                      "Message: " + message}
-                        : QStringList{});
+        EXPECT_EQ(
+            dialogs->messages,
+            c.box ? QStringList{"Location: wndConversation.Groq.ErrorReceived\nError code: 401\n"
+                                "Message: " +
+                                message}
+                  : QStringList{});
         if (c.status != 200) {
             EXPECT_TRUE(log.isEmpty());
         }
@@ -291,7 +299,8 @@ TEST_F(ConversationWindowTest, OnlyARejectedKeyIsReported)
 
 TEST_F(ConversationWindowTest, RejectedKeyIsForgottenAndAskedForNextTime)
 {
-    server.answer(LocalHttpServer::kModelsPath, {401, LocalHttpServer::errorBody("Invalid API Key")});
+    server.answer(LocalHttpServer::kModelsPath,
+                  {401, LocalHttpServer::errorBody("Invalid API Key")});
     server.answer(LocalHttpServer::kModelsPath, {200, LocalHttpServer::modelList({{"m", 1}})});
     wndConversation* window = openWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->messages.size() == 1; }, 5000));
@@ -335,18 +344,20 @@ TEST_F(ConversationWindowTest, MenuBarHasItsMenusAndEntries)
     for (QAction* menuAction : window->menuBar()->actions()) {
         seen << menuAction->objectName() + u'|' + menuAction->text();
         for (QAction* action : menuAction->menu()->actions()) {
-            seen << action->objectName() + u'|' + (action->isSeparator() ? QStringLiteral("-") : action->text()) +
-                        u'|' + action->shortcut().toString() + u'|' + action->property("menuIndex").toString();
+            seen << action->objectName() + u'|' +
+                        (action->isSeparator() ? QStringLiteral("-") : action->text()) + u'|' +
+                        action->shortcut().toString() + u'|' +
+                        action->property("menuIndex").toString();
             EXPECT_TRUE(action->isVisible());
         }
     }
-    EXPECT_EQ(seen, (QStringList{
-                        "FileMenu|&File", "FileSaveConversion|&Save Conversion||",
-                        "FileSaveAsRichText|Save as Rich Text||1", "EditMenu|&Edit",
-                        "EditUndo|&Undo|Ctrl+Z|", "EditSeparator1|-||", "EditCut|Cu&t|Ctrl+X|",
-                        "EditCopy|&Copy|Ctrl+C|", "EditPaste|&Paste|Ctrl+V|", "EditClear|&Delete||",
-                        "EditSeparator2|-||", "EditSelectAll|Select &All|Ctrl+A|", "StyleMenu|&Style",
-                        "StyleFontSize|Font Size||"}));
+    EXPECT_EQ(seen, (QStringList{"FileMenu|&File", "FileSaveConversion|&Save Conversion||",
+                                 "FileSaveAsRichText|Save as Rich Text||1", "EditMenu|&Edit",
+                                 "EditUndo|&Undo|Ctrl+Z|", "EditSeparator1|-||",
+                                 "EditCut|Cu&t|Ctrl+X|", "EditCopy|&Copy|Ctrl+C|",
+                                 "EditPaste|&Paste|Ctrl+V|", "EditClear|&Delete||",
+                                 "EditSeparator2|-||", "EditSelectAll|Select &All|Ctrl+A|",
+                                 "StyleMenu|&Style", "StyleFontSize|Font Size||"}));
 
     // Edit entries act on the focused text area.
     window->UserMessageTextField->setPlainText(QStringLiteral("abc"));
@@ -360,8 +371,9 @@ TEST_F(ConversationWindowTest, MenuBarHasItsMenusAndEntries)
 TEST_F(ConversationWindowTest, SavesTheTranscriptAsTextAndRtf)
 {
     wndConversation* window = openWindow();
-    window->Groq_ResponseReceived(*window->Groq, GroqAPI::kChatCompletion,
-                                  {entry("user", "caf\u00e9\u00a0{x}"), entry("assistant", "```a\\b```")});
+    window->Groq_ResponseReceived(
+        *window->Groq, GroqAPI::kChatCompletion,
+        {entry("user", "caf\u00e9\u00a0{x}"), entry("assistant", "```a\\b```")});
     const QString textPath = dataPath(QStringLiteral("chat.txt"));
     const QString rtfPath = dataPath(QStringLiteral("chat.rtf"));
     QFile old(textPath);
@@ -403,7 +415,8 @@ TEST_F(ConversationWindowTest, FailedSaveIsReportedAndKeepsTheEarlierFile)
     EXPECT_TRUE(window->FileSaveAsRichText_Action(1));
     ASSERT_EQ(dialogs->messages.size(), 2);
     EXPECT_TRUE(dialogs->messages[0].startsWith(QStringLiteral("Error saving file: ")));
-    EXPECT_TRUE(dialogs->messages[1].startsWith(QStringLiteral("An error occurred while saving the file: ")));
+    EXPECT_TRUE(dialogs->messages[1].startsWith(
+        QStringLiteral("An error occurred while saving the file: ")));
 
     openDatabase();
     dialogs->messages.clear();
@@ -477,7 +490,8 @@ TEST_F(ConversationWindowTest, FontSizeDialogSetsBothAreas)
     window->Groq_ResponseReceived(*window->Groq, GroqAPI::kChatCompletion, {entry("user", "hi")});
     QTextCursor cursor(window->ResponsesTextArea->document());
     cursor.movePosition(QTextCursor::NextCharacter);
-    EXPECT_EQ(QFontInfo(cursor.charFormat().font().resolve(window->ResponsesTextArea->document()->defaultFont()))
+    EXPECT_EQ(QFontInfo(cursor.charFormat().font().resolve(
+                            window->ResponsesTextArea->document()->defaultFont()))
                   .pixelSize(),
               18);
     QLocale::setDefault(QLocale::system());

@@ -1,6 +1,6 @@
+#include "assistant/GroqAPI.h"
 #include "support/AppTest.h"
 #include "support/LocalHttpServer.h"
-#include "assistant/GroqAPI.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,7 +28,8 @@ struct Recorder {
         };
         client.ErrorReceived = [this](GroqAPI&, const QString& url, int status,
                                       const QString& content) {
-            events << QStringLiteral("error %1 %2 %3").arg(QUrl(url).path()).arg(status).arg(content);
+            events
+                << QStringLiteral("error %1 %2 %3").arg(QUrl(url).path()).arg(status).arg(content);
         };
     }
 };
@@ -68,25 +69,55 @@ TEST_F(GroqAPITest, AddMessageFollowsRoleContentMemoryAndSystemRules)
     };
     const QString sys = QStringLiteral(" Be brief ");
     const Case cases[] = {
-        {"roles in any case are stored as given", true, {},
+        {"roles in any case are stored as given",
+         true,
+         {},
          {{"User", "a"}, {"SYSTEM", "b"}, {"assistant", "c"}},
-         {entry("User", "a"), entry("SYSTEM", "b"), entry("assistant", "c")}, {}},
-        {"unknown and empty roles are refused", true, {}, {{"tool", "a"}, {"", "b"}}, {},
+         {entry("User", "a"), entry("SYSTEM", "b"), entry("assistant", "c")},
+         {}},
+        {"unknown and empty roles are refused",
+         true,
+         {},
+         {{"tool", "a"}, {"", "b"}},
+         {},
          {"Invalid role provided: tool", "Invalid role provided: "}},
-        {"blank content is refused before memory empties the history", false, {},
-         {{"user", "kept"}, {"user", " \t\n"}}, {entry("user", "kept")},
+        {"blank content is refused before memory empties the history",
+         false,
+         {},
+         {{"user", "kept"}, {"user", " \t\n"}},
+         {entry("user", "kept")},
          {"Content cannot be empty."}},
         {"content keeps its blanks", true, {}, {{"user", "  hi  "}}, {entry("user", "  hi  ")}, {}},
-        {"without memory only the newest message stays", false, {},
-         {{"user", "a"}, {"user", "b"}}, {entry("user", "b")}, {}},
-        {"system message first, once, untrimmed", true, sys, {{"user", "a"}, {"user", "b"}},
-         {entry("system", sys), entry("user", "a"), entry("user", "b")}, {}},
-        {"without memory the system message stays first", false, sys,
-         {{"user", "a"}, {"user", "b"}}, {entry("system", sys), entry("user", "b")}, {}},
-        {"a blank system message adds nothing", true, QStringLiteral("   "), {{"user", "a"}},
-         {entry("user", "a")}, {}},
-        {"a system-role message goes to the end", true, sys, {{"system", "x"}},
-         {entry("system", sys), entry("system", "x")}, {}},
+        {"without memory only the newest message stays",
+         false,
+         {},
+         {{"user", "a"}, {"user", "b"}},
+         {entry("user", "b")},
+         {}},
+        {"system message first, once, untrimmed",
+         true,
+         sys,
+         {{"user", "a"}, {"user", "b"}},
+         {entry("system", sys), entry("user", "a"), entry("user", "b")},
+         {}},
+        {"without memory the system message stays first",
+         false,
+         sys,
+         {{"user", "a"}, {"user", "b"}},
+         {entry("system", sys), entry("user", "b")},
+         {}},
+        {"a blank system message adds nothing",
+         true,
+         QStringLiteral("   "),
+         {{"user", "a"}},
+         {entry("user", "a")},
+         {}},
+        {"a system-role message goes to the end",
+         true,
+         sys,
+         {{"system", "x"}},
+         {entry("system", sys), entry("system", "x")},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,8 +140,8 @@ TEST_F(GroqAPITest, SystemMessageSetMidConversationIsInsertedFirst)
     client.AddMessage(QStringLiteral("user"), QStringLiteral("a"));
     client.SystemMessage = QStringLiteral("sys");
     client.AddMessage(QStringLiteral("user"), QStringLiteral("b"));
-    EXPECT_EQ(client.Messages(), (QJsonArray{entry("system", "sys"), entry("user", "a"),
-                                            entry("user", "b")}));
+    EXPECT_EQ(client.Messages(),
+              (QJsonArray{entry("system", "sys"), entry("user", "a"), entry("user", "b")}));
 }
 
 TEST_F(GroqAPITest, ChatRequestSendsHeadersAndBodyInOrder)
@@ -128,30 +159,32 @@ TEST_F(GroqAPITest, ChatRequestSendsHeadersAndBodyInOrder)
     EXPECT_EQ(request.path, LocalHttpServer::kChatPath);
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     EXPECT_EQ(request.header("Authorization"), "Bearer gsk_test");
-    EXPECT_EQ(request.body,
-              R"({"messages":[{"role":"user","content":"Hi \"chef\""}],"model":"llama-3.3-70b-versatile",)"
-              R"("temperature":1,"max_tokens":1024,"top_p":1,"stop":null})");
+    EXPECT_EQ(
+        request.body,
+        R"({"messages":[{"role":"user","content":"Hi \"chef\""}],"model":"llama-3.3-70b-versatile",)"
+        R"("temperature":1,"max_tokens":1024,"top_p":1,"stop":null})");
 
     // The reply's message, extra keys and all, goes back with the next request; a model
     // chosen in between is used and a text stop value is sent as a string.
     QJsonObject reply = entry("assistant", "Hello");
     reply.insert(QStringLiteral("reasoning"), QStringLiteral("r"));
-    client.Event_ContentReceived(QString(), 200,
-                                 QJsonDocument(QJsonObject{
-                                                   {"object", "chat.completion"},
-                                                   {"choices", QJsonArray{QJsonObject{{"message", reply}}}},
-                                                   {"usage", QJsonObject{{"total_tokens", 5}}}})
-                                     .toJson());
+    client.Event_ContentReceived(
+        QString(), 200,
+        QJsonDocument(QJsonObject{{"object", "chat.completion"},
+                                  {"choices", QJsonArray{QJsonObject{{"message", reply}}}},
+                                  {"usage", QJsonObject{{"total_tokens", 5}}}})
+            .toJson());
     client.Model = QStringLiteral("other");
     client.Stop = QStringLiteral("END");
     client.Temperature = 0.5;
     client.AddMessage(QStringLiteral("user"), QStringLiteral("More"));
     client.SendChatCompletionRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 5000));
-    EXPECT_EQ(server.requests[1].body,
-              R"({"messages":[{"role":"user","content":"Hi \"chef\""},)"
-              R"({"role":"assistant","content":"Hello","reasoning":"r"},{"role":"user","content":"More"}],)"
-              R"("model":"other","temperature":0.5,"max_tokens":1024,"top_p":1,"stop":"END"})");
+    EXPECT_EQ(
+        server.requests[1].body,
+        R"({"messages":[{"role":"user","content":"Hi \"chef\""},)"
+        R"({"role":"assistant","content":"Hello","reasoning":"r"},{"role":"user","content":"More"}],)"
+        R"("model":"other","temperature":0.5,"max_tokens":1024,"top_p":1,"stop":"END"})");
 }
 
 TEST_F(GroqAPITest, ModelRequestIsAGetWithTheSameHeadersAndAnEmptyKeyStillSent)
@@ -163,7 +196,7 @@ TEST_F(GroqAPITest, ModelRequestIsAGetWithTheSameHeadersAndAnEmptyKeyStillSent)
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, LocalHttpServer::kModelsPath);
     EXPECT_EQ(request.header("Content-Type"), "application/json");
-    EXPECT_EQ(request.header("Authorization"), "Bearer");  // "Bearer " with the blank trimmed
+    EXPECT_EQ(request.header("Authorization"), "Bearer"); // "Bearer " with the blank trimmed
     EXPECT_TRUE(request.body.isEmpty());
 }
 
@@ -180,31 +213,61 @@ TEST_F(GroqAPITest, RepliesAreSortedIntoEvents)
     };
     const QByteArray html = "<html><body>Bad gateway</body></html>";
     const Case cases[] = {
-        {"401 is handed on verbatim", 401, LocalHttpServer::errorBody("Invalid API Key"),
-         {"error /x 401 " + LocalHttpServer::errorBody("Invalid API Key")}, 0, {}},
-        {"201 is an error even with a completion", 201, completion,
-         {"error /x 201 " + completion}, 0, {}},
-        {"a completion joins the history, then the usage line", 200, completion,
-         {"response chat.completion"}, 1,
+        {"401 is handed on verbatim",
+         401,
+         LocalHttpServer::errorBody("Invalid API Key"),
+         {"error /x 401 " + LocalHttpServer::errorBody("Invalid API Key")},
+         0,
+         {}},
+        {"201 is an error even with a completion",
+         201,
+         completion,
+         {"error /x 201 " + completion},
+         0,
+         {}},
+        {"a completion joins the history, then the usage line",
+         200,
+         completion,
+         {"response chat.completion"},
+         1,
          {"GroqAPI.CheckContextWindowUsage: Percentage Used: 25%"}},
-        {"the object is compared without case", 200,
+        {"the object is compared without case",
+         200,
          QByteArray(completion).replace("\"chat.completion\"", "\"Chat.Completion\""),
-         {"response chat.completion"}, 1,
+         {"response chat.completion"},
+         1,
          {"GroqAPI.CheckContextWindowUsage: Percentage Used: 25%"}},
-        {"a model list", 200, LocalHttpServer::modelList({{"m", 10}}),
-         {"response available.models"}, 0, {}},
+        {"a model list",
+         200,
+         LocalHttpServer::modelList({{"m", 10}}),
+         {"response available.models"},
+         0,
+         {}},
         {"another object is ignored", 200, R"({"object":"model","id":"m"})", {}, 0, {}},
-        {"an HTML page", 200, html, {"error /x 200 " + html}, 0,
+        {"an HTML page",
+         200,
+         html,
+         {"error /x 200 " + html},
+         0,
          {"JSON Parsing Error: illegal value"}},
-        {"a top-level array", 200, "[1,2]", {"error /x 200 [1,2]"}, 0,
+        {"a top-level array",
+         200,
+         "[1,2]",
+         {"error /x 200 [1,2]"},
+         0,
          {"JSON Parsing Error: The text is not a JSON object"}},
-        {"no usage: the entry and the event come first", 200,
+        {"no usage: the entry and the event come first",
+         200,
          R"({"object":"chat.completion","choices":[{"message":{"role":"assistant","content":"x"}}]})",
          {"response chat.completion",
           R"(error /x 200 {"object":"chat.completion","choices":[{"message":{"role":"assistant","content":"x"}}]})"},
-         1, {"JSON Parsing Error: Key not found: usage"}},
-        {"empty choices", 200, R"({"object":"chat.completion","choices":[]})",
-         {R"(error /x 200 {"object":"chat.completion","choices":[]})"}, 0,
+         1,
+         {"JSON Parsing Error: Key not found: usage"}},
+        {"empty choices",
+         200,
+         R"({"object":"chat.completion","choices":[]})",
+         {R"(error /x 200 {"object":"chat.completion","choices":[]})"},
+         0,
          {"JSON Parsing Error: No element at index 0"}},
     };
     for (const Case& c : cases) {
@@ -252,7 +315,8 @@ TEST_F(GroqAPITest, UsageAgainstAZeroContextWindowDoesNotFail)
 
 TEST_F(GroqAPITest, ReplyOverTheNetworkReachesTheEventsWithItsStatus)
 {
-    server.answer(LocalHttpServer::kModelsPath, {401, LocalHttpServer::errorBody("Invalid API Key")});
+    server.answer(LocalHttpServer::kModelsPath,
+                  {401, LocalHttpServer::errorBody("Invalid API Key")});
     server.answer(LocalHttpServer::kChatPath, {429, LocalHttpServer::errorBody("Slow down")});
     GroqAPI client(server.baseUrl());
     Recorder recorder;
@@ -260,10 +324,10 @@ TEST_F(GroqAPITest, ReplyOverTheNetworkReachesTheEventsWithItsStatus)
     client.GetAvailableModels();
     client.SendChatCompletionRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.events.size() == 2; }, 5000));
-    EXPECT_TRUE(recorder.events.contains(
-        "error /openai/v1/models 401 " + LocalHttpServer::errorBody("Invalid API Key")));
-    EXPECT_TRUE(recorder.events.contains(
-        "error /openai/v1/chat/completions 429 " + LocalHttpServer::errorBody("Slow down")));
+    EXPECT_TRUE(recorder.events.contains("error /openai/v1/models 401 " +
+                                         LocalHttpServer::errorBody("Invalid API Key")));
+    EXPECT_TRUE(recorder.events.contains("error /openai/v1/chat/completions 429 " +
+                                         LocalHttpServer::errorBody("Slow down")));
     EXPECT_TRUE(log.isEmpty());
 }
 
@@ -291,8 +355,12 @@ TEST_F(GroqAPITest, ReplyAfterTheClientIsGoneReachesNoHandler)
     bool handled = false;
     {
         GroqAPI client(server.baseUrl());
-        client.ResponseReceived = [&](GroqAPI&, const QString&, const QJsonArray&) { handled = true; };
-        client.ErrorReceived = [&](GroqAPI&, const QString&, int, const QString&) { handled = true; };
+        client.ResponseReceived = [&](GroqAPI&, const QString&, const QJsonArray&) {
+            handled = true;
+        };
+        client.ErrorReceived = [&](GroqAPI&, const QString&, int, const QString&) {
+            handled = true;
+        };
         client.SendChatCompletionRequest();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 5000));
     }

@@ -75,7 +75,8 @@ ReadBack readRtf(const QByteArray& rtf)
             } else if (word == "green") {
                 pendingGreen = QString::fromLatin1(number);
             } else if (word == "blue") {
-                result.colourTable << pendingRed + u',' + pendingGreen + u',' + QString::fromLatin1(number);
+                result.colourTable
+                    << pendingRed + u',' + pendingGreen + u',' + QString::fromLatin1(number);
             } else if (word == "b") {
                 bold = number != "0";
             } else if (word == "cf") {
@@ -87,7 +88,7 @@ ReadBack readRtf(const QByteArray& rtf)
             } else if (word == "u") {
                 addText(QString(QChar(char16_t(number.toShort()))));
             }
-        } else if (c != '\n' && c != '\r' && c != ';' ) {
+        } else if (c != '\n' && c != '\r' && c != ';') {
             if (!inColourTable && depth > 0) {
                 addText(QString(QChar(c)));
             }
@@ -129,7 +130,7 @@ TEST(RtfWriter, TextAndStylesReadBackFromPlainAscii)
     EXPECT_EQ(std::get<1>(back.runs.front()), true);
     EXPECT_EQ(std::get<2>(back.runs.front()), QStringLiteral("103,174,46"));
     EXPECT_EQ(back.runs.back(), (std::tuple<QString, bool, QString>{QStringLiteral("code"), true,
-                                                                     QStringLiteral("0,0,255")}));
+                                                                    QStringLiteral("0,0,255")}));
     // Braces in the text never unbalance the document.
     EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
 }

@@ -86,11 +86,13 @@ TEST(Transcript, DrawsEveryEntryWithItsHeaderAndLineEnds)
     area.setPlainText(QStringLiteral("typed by the user"));
     transcript::Draw(area, {entry("system", "Be brief"), entry("user", "hi"),
                             entry("assistant", "Use ```salt```<b>!</b>")});
-    EXPECT_EQ(transcript::PlainText(*area.document()),
-              QStringLiteral("SYSTEM:\nBe brief\n\nUSER:\nhi\n\nASSISTANT:\nUse salt<b>!</b>\n\n\n"));
+    EXPECT_EQ(
+        transcript::PlainText(*area.document()),
+        QStringLiteral("SYSTEM:\nBe brief\n\nUSER:\nhi\n\nASSISTANT:\nUse salt<b>!</b>\n\n\n"));
     const Runs runs = runsOf(*area.document());
     EXPECT_EQ(runs.front(), (std::pair<QString, char>{"SYSTEM:\n", 'H'}));
-    EXPECT_TRUE(std::find(runs.begin(), runs.end(), std::pair<QString, char>{"salt", 'C'}) != runs.end());
+    EXPECT_TRUE(std::find(runs.begin(), runs.end(), std::pair<QString, char>{"salt", 'C'}) !=
+                runs.end());
     // The reply's markup stays text.
     EXPECT_TRUE(area.document()->toPlainText().contains(QStringLiteral("<b>!</b>")));
     // What the user types next is plain.
@@ -105,7 +107,8 @@ TEST(Transcript, RedrawKeepsTheAreaFontAndAnEmptyHistoryEmptiesIt)
     area.setFont(font);
     transcript::Draw(area, {entry("user", "hi")});
     const QTextBlock block = area.document()->begin();
-    EXPECT_EQ(QFontInfo(block.begin().fragment().charFormat().font().resolve(area.document()->defaultFont()))
+    EXPECT_EQ(QFontInfo(block.begin().fragment().charFormat().font().resolve(
+                            area.document()->defaultFont()))
                   .pixelSize(),
               18);
     transcript::Draw(area, {});

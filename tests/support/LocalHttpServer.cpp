@@ -22,7 +22,8 @@ LocalHttpServer::LocalHttpServer()
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+            connect(socket, &QObject::destroyed, this,
+                    [this, socket] { m_pending.remove(socket); });
         }
     });
 }
@@ -151,5 +152,6 @@ QByteArray LocalHttpServer::errorBody(const QString& message)
 {
     const QJsonObject error{{QStringLiteral("message"), message},
                             {QStringLiteral("type"), QStringLiteral("invalid_request_error")}};
-    return QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{{QStringLiteral("error"), error}})
+        .toJson(QJsonDocument::Compact);
 }
