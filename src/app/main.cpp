@@ -1,11 +1,13 @@
 #include "app/App.h"
 #include "app/FileTypeGroup1.h"
+#include "assistant/AIFileTypeGroup.h"
 #include "browser/MainMenuBar.h"
 #include "browser/MainWindow.h"
 
 int main(int argc, char* argv[])
 {
     FileTypeGroup1::Initialize();
+    AIFileTypeGroup::Initialize();
     App app(argc, argv);
     MainMenuBar::instance();
     try {

@@ -4,6 +4,7 @@
 #include "about/winLicense.h"
 #include "app/App.h"
 #include "app/SqlText.h"
+#include "assistant/wndConversation.h"
 #include "browser/MainMenuBar.h"
 #include "editor/RecipeWindow.h"
 #include "html/HtmlExport.h"
@@ -404,6 +405,7 @@ void MainWindow::btnDeleteRecipe_Pressed()
 
 void MainWindow::btnAI_Pressed()
 {
+    ShowConversationWindow();
 }
 
 void MainWindow::btnPrint_Pressed()

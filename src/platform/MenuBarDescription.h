@@ -31,12 +31,18 @@ public:
     const std::vector<Menu>& menus() const { return m_menus; }
     QMenuBar* build(QWidget* window) const;
 
+    // Lets the entries of the standard Edit menu act on the focused text field or area,
+    // leaving read-only text unchanged.
+    static void bindEditEntries(QMenuBar* bar);
+
 protected:
     void addMenu(const QString& name, const QString& caption, bool visible = true);
     // Appends to the menu of that name; a missing menu throws NilObjectException.
     void addEntry(const QString& menuName, const QString& name, const QString& caption,
                   const QString& shortcut = {});
     void addSeparator(const QString& menuName, const QString& name);
+    // "EditMenu": Undo, Cut, Copy, Paste, Delete and Select All with their usual keys.
+    void addEditMenu(bool visible);
 
 private:
     std::vector<Menu> m_menus;

@@ -1,5 +1,7 @@
 #include "app/App.h"
 #include "app/FileTypeGroup1.h"
+#include "assistant/AIFileTypeGroup.h"
+#include "platform/ApiKeyStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,9 @@ int main(int argc, char** argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     FileTypeGroup1::Initialize();
+    AIFileTypeGroup::Initialize();
+    // Tests never reach the desktop keyring.
+    platform::ApiKeyStore::install(std::make_unique<platform::MemoryApiKeyStore>());
     App app(argc, argv);
     return RUN_ALL_TESTS();
 }

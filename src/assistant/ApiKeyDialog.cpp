@@ -1,0 +1,47 @@
+#include "assistant/ApiKeyDialog.h"
+
+#include "platform/ApiKeyStore.h"
+#include "platform/Dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using platform::ApiKeyStore;
+
+ApiKeyDialog::ApiKeyDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ApiKeyDialog"));
+    setWindowTitle(QStringLiteral("Pantrelle"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("Please enter your Groq API key:"));
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    txtKey = new QLineEdit;
+    txtKey->setObjectName(QStringLiteral("txtKey"));
+    txtKey->setEchoMode(QLineEdit::Password);
+    layout->addWidget(txtKey);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QString ApiKeyDialog::ObtainKey()
+{
+    ApiKeyStore& store = ApiKeyStore::instance();
+    const QString stored = store.read();
+    if (!stored.isEmpty()) {
+        return stored;
+    }
+    ApiKeyDialog dialog;
+    if (platform::Dialogs::instance().execModal(dialog) != QDialog::Accepted) {
+        return {};
+    }
+    const QString key = ApiKeyStore::accepted(dialog.txtKey->text());
+    if (!key.isEmpty()) {
+        store.write(key);
+    }
+    return key;
+}

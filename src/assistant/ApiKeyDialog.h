@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// Asks for the AI service's key; the typed text is never shown.
+class ApiKeyDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ApiKeyDialog(QWidget* parent = nullptr);
+
+    QLineEdit* txtKey = nullptr;
+
+    // The stored key, or the one the user types when none is stored (then stored);
+    // empty when the user cancels or types a key that cannot be accepted.
+    static QString ObtainKey();
+};

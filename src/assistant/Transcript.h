@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+
+class QTextCursor;
+class QTextDocument;
+class QTextEdit;
+
+// The conversation as styled text: per history entry a green bold role line, the content
+// in black with code between ``` fences in bold blue, then blank lines. Every piece is
+// inserted as plain text, never read as markup.
+namespace transcript {
+
+// Rewrites the area from the history; a malformed entry throws platform::JSONException,
+// leaving the pieces drawn so far.
+void Draw(QTextEdit& area, const QJsonArray& history);
+// Appends one content, split at its code fences.
+void AppendContent(QTextCursor& cursor, const QString& content);
+// The characters of a text document, line ends as "\n" and no-break spaces kept.
+QString PlainText(const QTextDocument& document);
+
+} // namespace transcript

@@ -1,0 +1,319 @@
+#include "assistant/wndConversation.h"
+
+#include "assistant/AIFileTypeGroup.h"
+#include "assistant/AIMenuBar.h"
+#include "assistant/ApiKeyDialog.h"
+#include "assistant/ConversationFile.h"
+#include "assistant/FontSize.h"
+#include "assistant/GroqAPI.h"
+#include "assistant/JsonRead.h"
+#include "assistant/Transcript.h"
+#include "assistant/wndFontSize.h"
+#include "platform/AnchoredLayout.h"
+#include "platform/ApiKeyStore.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/PopupMenu.h"
+#include "platform/RtfWriter.h"
+#include "platform/WindowPlacement.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+using platform::AnchoredLayout;
+using platform::Dialogs;
+
+const QString wndConversation::kPlaceholder =
+    QStringLiteral("Your message goes here. If you press Enter it sends and if you press "
+                   "Shift+Enter you get a new line feed.");
+QUrl wndConversation::ServiceBaseUrl = GroqAPI::DefaultBaseUrl();
+
+namespace {
+constexpr AnchoredLayout::Edges kAllEdges =
+    AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right | AnchoredLayout::Bottom;
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Fixed colours, the same in light and dark appearance; the selection shows only while
+// the control is active.
+void setColours(QWidget& widget, const QColor& background, const QColor& text)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+} // namespace
+
+wndConversation::wndConversation()
+{
+    setObjectName(QStringLiteral("wndConversation"));
+    Layout();
+    CreateControls0();
+    AddMenuHandlers();
+    resize(sizeHint());
+    platform::placeWindow(this, 1);
+}
+
+void wndConversation::Layout()
+{
+    setColours(*this, Qt::white, Qt::black);
+    m_menuBar = AIMenuBar::instance()->buildFor(this);
+    platform::MenuBarDescription::bindEditEntries(m_menuBar);
+    setMenuBar(m_menuBar);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    new AnchoredLayout(content, {693, 410}, {388, 260}, {32000, 32000});
+    setCentralWidget(content);
+    setWindowTitle(QStringLiteral("Pantrelle - AI"));
+}
+
+void wndConversation::CreateControls0()
+{
+    auto* layout = static_cast<AnchoredLayout*>(centralWidget()->layout());
+
+    Groq = new GroqAPI(ServiceBaseUrl, GroqAPI::kRequestTimeout, this);
+    Groq->APIKey = ApiKeyDialog::ObtainKey();
+    Groq->Memory = true;
+    Groq->Model = QStringLiteral("llama-3.3-70b-versatile");
+    Groq->ResponseReceived = [this](GroqAPI& sender, const QString& kind, const QJsonArray& data) {
+        Groq_ResponseReceived(sender, kind, data);
+    };
+    Groq->ErrorReceived = [this](GroqAPI& sender, const QString& url, int status,
+                                 const QString& content) {
+        Groq_ErrorReceived(sender, url, status, content);
+    };
+
+    ContentWrapper = new QFrame;
+    ContentWrapper->setObjectName(QStringLiteral("ContentWrapper"));
+    ContentWrapper->setFrameShape(QFrame::NoFrame);
+    setColours(*ContentWrapper, Qt::white, Qt::black);
+    ContentWrapper->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(ContentWrapper, {0, 4, 693, 410}, kAllEdges);
+    // Its children's design places are the window's less the wrapper's own top of 4.
+    auto* wrapperLayout = new AnchoredLayout(ContentWrapper, {693, 410}, {0, 0}, {32000, 32000});
+
+    ModelsPopupMenu = new platform::PopupMenu;
+    ModelsPopupMenu->setObjectName(QStringLiteral("ModelsPopupMenu"));
+    ModelsPopupMenu->addRow(QStringLiteral("llama-3.3-70b-versatile"));
+    ModelsPopupMenu->setSelectedRowIndex(0);
+    wrapperLayout->addWidget(ModelsPopupMenu, {0, 1, 693, 33},
+                             AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right);
+    ModelsPopupMenu->setVisible(false);
+    connect(ModelsPopupMenu, &platform::PopupMenu::selectionChanged, this,
+            &wndConversation::ModelsPopupMenu_SelectionChanged);
+
+    UserMessageTextField = new QPlainTextEdit(kPlaceholder);
+    UserMessageTextField->setObjectName(QStringLiteral("UserMessageTextField"));
+    setColours(*UserMessageTextField, QColor(128, 255, 128), Qt::black);
+    fontsize::Set(*UserMessageTextField, 14);
+    UserMessageTextField->setFocusPolicy(Qt::ClickFocus);
+    UserMessageTextField->setTabChangesFocus(false);
+    UserMessageTextField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wrapperLayout->addWidget(UserMessageTextField, {0, 330, 693, 80},
+                             AnchoredLayout::Left | AnchoredLayout::Right | AnchoredLayout::Bottom);
+    UserMessageTextField->viewport()->installEventFilter(this);
+    UserMessageTextField->installEventFilter(this);
+
+    ResponsesTextArea = new QTextEdit;
+    ResponsesTextArea->setObjectName(QStringLiteral("ResponsesTextArea"));
+    setColours(*ResponsesTextArea, Qt::white, Qt::black);
+    fontsize::Set(*ResponsesTextArea, 14);
+    // Pasted text joins the transcript as plain text, like every reply.
+    ResponsesTextArea->setAcceptRichText(false);
+    ResponsesTextArea->setTabChangesFocus(true);
+    ResponsesTextArea->setFocusPolicy(Qt::ClickFocus);
+    ResponsesTextArea->setFrameShape(QFrame::NoFrame);
+    ResponsesTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(ResponsesTextArea, {0, 0, 693, 330}, kAllEdges);
+}
+
+void wndConversation::AddMenuHandlers()
+{
+    QAction* richText = menuEntry(QStringLiteral("FileSaveAsRichText"));
+    connect(richText, &QAction::triggered, this, [this, richText] {
+        FileSaveAsRichText_Action(richText->property("menuIndex").toInt());
+    });
+    connect(menuEntry(QStringLiteral("FileSaveConversion")), &QAction::triggered, this,
+            &wndConversation::FileSaveConversion_Action);
+    connect(menuEntry(QStringLiteral("StyleFontSize")), &QAction::triggered, this,
+            &wndConversation::StyleFontSize_Action);
+}
+
+QAction* wndConversation::menuEntry(const QString& name) const
+{
+    return m_menuBar ? m_menuBar->findChild<QAction*>(name) : nullptr;
+}
+
+bool wndConversation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (UserMessageTextField && watched == UserMessageTextField &&
+        event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // The Shift state of the key press itself: the same for a user, dependable in tests.
+        return UserMessageTextField_KeyDown(enter ? QStringLiteral("\r") : key->text(),
+                                            key->modifiers().testFlag(Qt::ShiftModifier));
+    }
+    if (UserMessageTextField && watched == UserMessageTextField->viewport() &&
+        event->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return UserMessageTextField_MouseDown(at.x(), at.y());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void wndConversation::Event_Opening()
+{
+    Groq->GetAvailableModels();
+}
+
+void wndConversation::Groq_ResponseReceived(GroqAPI&, const QString& kind, const QJsonArray& data)
+{
+    if (sameText(kind, GroqAPI::kChatCompletion)) {
+        transcript::Draw(*ResponsesTextArea, data);
+        UserMessageTextField->clear();
+        UserMessageTextField->setFocus();
+    } else if (sameText(kind, GroqAPI::kAvailableModels)) {
+        fillModelList(data);
+    }
+}
+
+void wndConversation::fillModelList(const QJsonArray& data)
+{
+    ModelsPopupMenu->removeAllRows();
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const QJsonObject model = json::objectAt(data, i);
+        const QString id = json::string(model, QStringLiteral("id"));
+        const qint64 contextWindow = json::int64(model, QStringLiteral("context_window"));
+        ModelsPopupMenu->addRow(id);
+        ModelsPopupMenu->setRowTagAt(ModelsPopupMenu->lastAddedRowIndex(), contextWindow);
+    }
+    for (int row = 0; row < ModelsPopupMenu->rowCount(); ++row) {
+        if (sameText(ModelsPopupMenu->rowValueAt(row), Groq->Model)) {
+            ModelsPopupMenu->setSelectedRowIndex(row);
+            return;
+        }
+    }
+}
+
+void wndConversation::ModelsPopupMenu_SelectionChanged(int row)
+{
+    if (row < 0) {
+        return;
+    }
+    Groq->Model = ModelsPopupMenu->rowValueAt(row);
+    Groq->max_context_tokens = ModelsPopupMenu->rowTagAt(row).toLongLong();
+}
+
+void wndConversation::Groq_ErrorReceived(GroqAPI&, const QString&, int HTTPStatus,
+                                         const QString& content)
+{
+    QString message;
+    try {
+        const QJsonObject body = json::parseObject(content);
+        message =
+            json::string(json::object(body, QStringLiteral("error")), QStringLiteral("message"));
+    } catch (const platform::JSONException&) {
+        return; // not the service's error form: nothing to report
+    }
+    if (HTTPStatus == 401 && sameText(message, QStringLiteral("Invalid API Key"))) {
+        Dialogs::instance().messageBox(
+            QStringLiteral(
+                "Location: wndConversation.Groq.ErrorReceived\nError code: 401\nMessage: ") +
+            message);
+        // The next window asks for a key again.
+        platform::ApiKeyStore::instance().forget();
+    }
+}
+
+bool wndConversation::UserMessageTextField_MouseDown(int, int)
+{
+    if (sameText(transcript::PlainText(*UserMessageTextField->document()), kPlaceholder)) {
+        UserMessageTextField->setPlainText(QString());
+    }
+    return false;
+}
+
+bool wndConversation::UserMessageTextField_KeyDown(const QString& key, bool shiftDown)
+{
+    if (key != u"\r" || shiftDown) {
+        return false;
+    }
+    ProcessMessage();
+    return true;
+}
+
+void wndConversation::ProcessMessage()
+{
+    const QString text = transcript::PlainText(*UserMessageTextField->document());
+    if (text.isEmpty()) {
+        UserMessageTextField->setFocus();
+        return;
+    }
+    try {
+        Groq->AddMessage(QStringLiteral("user"), text.trimmed());
+        Groq->SendChatCompletionRequest();
+    } catch (const platform::NilObjectException& e) {
+        Dialogs::instance().messageBox(e.Message);
+    }
+}
+
+void wndConversation::saveTranscript(const platform::FileType* type, const QString& title,
+                                     const QString& errorPrefix,
+                                     const std::function<QByteArray()>& content)
+{
+    if (!type) {
+        throw platform::NilObjectException(QStringLiteral("The file types are not initialised"));
+    }
+    const QString path = Dialogs::instance().saveFile(*type, QString(), title);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QByteArray bytes = content();
+    try {
+        WriteConversationFile(path, bytes);
+    } catch (const platform::IOException& e) {
+        Dialogs::instance().messageBox(errorPrefix + e.Message);
+    }
+}
+
+bool wndConversation::FileSaveConversion_Action()
+{
+    saveTranscript(AIFileTypeGroup::Text(), QStringLiteral("Save Text File"),
+                   QStringLiteral("Error saving file: "), [this] {
+                       return transcript::PlainText(*ResponsesTextArea->document()).toUtf8();
+                   });
+    return true;
+}
+
+bool wndConversation::FileSaveAsRichText_Action(int)
+{
+    saveTranscript(AIFileTypeGroup::Rtf(), QStringLiteral("Save a Rich Text File"),
+                   QStringLiteral("An error occurred while saving the file: "),
+                   [this] { return platform::WriteRtf(*ResponsesTextArea->document()); });
+    return true;
+}
+
+bool wndConversation::StyleFontSize_Action()
+{
+    wndFontSize::instance()->Show();
+    return false;
+}
+
+void ShowConversationWindow()
+{
+    wndConversation::instance()->Show();
+}

@@ -1,0 +1,116 @@
+#include "assistant/wndFontSize.h"
+
+#include "assistant/FontSize.h"
+#include "assistant/wndConversation.h"
+#include "platform/AnchoredLayout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <limits>
+
+using platform::AnchoredLayout;
+
+namespace {
+constexpr AnchoredLayout::Edges kLeftTop = AnchoredLayout::Left | AnchoredLayout::Top;
+
+void setColours(QWidget& widget, QPalette::ColorRole backgroundRole, const QColor& background,
+                const QColor& text)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(backgroundRole, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    widget.setPalette(palette);
+}
+} // namespace
+
+wndFontSize::wndFontSize()
+{
+    setObjectName(QStringLiteral("wndFontSize"));
+    Layout();
+    CreateControls0();
+}
+
+void wndFontSize::Layout()
+{
+    setColours(*this, QPalette::Window, QColor(200, 255, 255), Qt::black);
+    setAutoFillBackground(true);
+    setWindowTitle(QStringLiteral("Set Font Size"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(200, 128);
+}
+
+void wndFontSize::CreateControls0()
+{
+    auto* layout = new AnchoredLayout(this, {200, 128}, {64, 64}, {32000, 32000});
+
+    lblFontSize = new QLabel(QStringLiteral("Font Size"));
+    lblFontSize->setObjectName(QStringLiteral("lblFontSize"));
+    setColours(*lblFontSize, QPalette::Window, QColor(200, 255, 255), Qt::black);
+    QFont bold;
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    lblFontSize->setFont(bold);
+    lblFontSize->setAlignment(Qt::AlignCenter);
+    lblFontSize->setTextFormat(Qt::PlainText);
+    lblFontSize->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(lblFontSize, {9, 20, 183, 20}, kLeftTop);
+
+    txtFontSize = new QLineEdit;
+    txtFontSize->setObjectName(QStringLiteral("txtFontSize"));
+    setColours(*txtFontSize, QPalette::Base, Qt::white, Qt::black);
+    txtFontSize->setAlignment(Qt::AlignCenter);
+    txtFontSize->setMaxLength(std::numeric_limits<int>::max());
+    layout->addWidget(txtFontSize, {9, 52, 183, 22}, kLeftTop);
+
+    btnOK = new QPushButton(QStringLiteral("OK"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(false);
+    btnOK->setDefault(true);
+    layout->addWidget(btnOK, {112, 86, 80, 22}, kLeftTop);
+    connect(btnOK, &QPushButton::clicked, this, &wndFontSize::btnOK_Pressed);
+
+    btnCancel = new QPushButton(QStringLiteral("Cancel"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    layout->addWidget(btnCancel, {9, 86, 80, 22}, kLeftTop);
+    connect(btnCancel, &QPushButton::clicked, this, &wndFontSize::btnCancel_Pressed);
+
+    setTabOrder(txtFontSize, btnOK);
+    setTabOrder(btnOK, btnCancel);
+}
+
+void wndFontSize::Event_Opening()
+{
+    wndConversation* conversation = wndConversation::instance();
+    txtFontSize->setText(fontsize::Format(fontsize::Of(*conversation->ResponsesTextArea)));
+    // Over the conversation window, where the user asked for it.
+    move(conversation->frameGeometry().center() - rect().center());
+}
+
+void wndFontSize::btnOK_Pressed()
+{
+    fontsize::Set(*wndConversation::instance()->ResponsesTextArea,
+                  fontsize::ToDouble(txtFontSize->text()));
+    fontsize::Set(*wndConversation::instance()->UserMessageTextField,
+                  fontsize::ToDouble(txtFontSize->text()));
+    m_closing = true;
+    close();
+}
+
+void wndFontSize::btnCancel_Pressed()
+{
+    hide();
+}
+
+void wndFontSize::reject()
+{
+    if (m_closing) {
+        QDialog::reject();
+        return;
+    }
+    btnCancel->click();
+}
