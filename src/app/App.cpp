@@ -137,11 +137,21 @@ bool App::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
+int App::run()
+{
+    m_running = true;
+    return exec();
+}
+
 void App::Quit(int exitCode)
 {
     if (m_quitting) {
         return;
     }
     m_quitting = true;
-    QCoreApplication::exit(exitCode);
+    // Qt remembers an exit for every later event loop, so ask only once the program's own
+    // loop runs.
+    if (m_running) {
+        QCoreApplication::exit(exitCode);
+    }
 }

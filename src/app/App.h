@@ -30,6 +30,8 @@ public:
     static void reportUnexpected(const QString& message);
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs the program's event loop until Quit.
+    int run();
     // Ends the event loop with the code, once, however often it is asked.
     void Quit(int exitCode);
     bool isQuitting() const { return m_quitting; }
@@ -40,5 +42,6 @@ public:
 private:
     void createDatabase();
 
+    bool m_running = false;
     bool m_quitting = false;
 };

@@ -17,5 +17,5 @@ int main(int argc, char* argv[])
         App::reportUnexpected(QString::fromUtf8(e.what()));
     }
     MainWindow::instance();
-    return app.exec();
+    return app.run();
 }
