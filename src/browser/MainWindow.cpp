@@ -1,5 +1,7 @@
 #include "browser/MainWindow.h"
 
+#include "about/winAbout.h"
+#include "about/winLicense.h"
 #include "app/App.h"
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
@@ -479,11 +481,13 @@ bool MainWindow::FileQuit_Action()
 
 bool MainWindow::HelpAbout_Action()
 {
+    winAbout::instance()->Show();
     return true;
 }
 
 bool MainWindow::HelpLicenseAgreement_Action()
 {
+    winLicense::instance()->Show();
     return true;
 }
 
