@@ -37,7 +37,8 @@ void Document::Save()
     const QByteArray bytes = packageDocument(*this);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw WordException(QStringLiteral("Could not save %1: %2").arg(m_path, file.errorString()));
+        throw WordException(
+            QStringLiteral("Could not save %1: %2").arg(m_path, file.errorString()));
     }
 }
 

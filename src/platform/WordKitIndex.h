@@ -13,9 +13,8 @@ template <typename Pointer>
 auto& elementAt(const std::vector<Pointer>& elements, int index, const char* what)
 {
     if (index < 0 || index >= static_cast<int>(elements.size())) {
-        throw WordException(QStringLiteral("%1 index out of range: %2")
-                                .arg(QLatin1String(what))
-                                .arg(index));
+        throw WordException(
+            QStringLiteral("%1 index out of range: %2").arg(QLatin1String(what)).arg(index));
     }
     return *elements[static_cast<size_t>(index)];
 }

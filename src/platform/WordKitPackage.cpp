@@ -99,11 +99,13 @@ QList<Part> packageParts(const Document& document)
          QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml")},
     };
     QList<Relationship> documentRelationships = {
-        {QStringLiteral("rIdStyles"), kRelationshipBase + QLatin1String("styles"), QStringLiteral("styles.xml")},
+        {QStringLiteral("rIdStyles"), kRelationshipBase + QLatin1String("styles"),
+         QStringLiteral("styles.xml")},
     };
     QList<Part> parts;
     if (const Footer* footer = document.footer()) {
-        overrides.append({QStringLiteral("/word/footer1.xml"), kWordTypeBase + QLatin1String("footer+xml")});
+        overrides.append(
+            {QStringLiteral("/word/footer1.xml"), kWordTypeBase + QLatin1String("footer+xml")});
         documentRelationships.append({QLatin1String(kFooterRelationshipId),
                                       kRelationshipBase + QLatin1String("footer"),
                                       QStringLiteral("footer1.xml")});
@@ -113,15 +115,14 @@ QList<Part> packageParts(const Document& document)
         {QStringLiteral("rIdDocument"), kRelationshipBase + QLatin1String("officeDocument"),
          QStringLiteral("word/document.xml")},
         {QStringLiteral("rIdCore"),
-         QStringLiteral(
-             "http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-             "core-properties"),
+         QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+                        "core-properties"),
          QStringLiteral("docProps/core.xml")},
     };
     parts.prepend({QStringLiteral("word/styles.xml"), stylesXml()});
     parts.prepend({QStringLiteral("word/document.xml"), documentXml(document)});
-    parts.prepend({QStringLiteral("word/_rels/document.xml.rels"),
-                   relationshipsXml(documentRelationships)});
+    parts.prepend(
+        {QStringLiteral("word/_rels/document.xml.rels"), relationshipsXml(documentRelationships)});
     parts.prepend({QStringLiteral("docProps/core.xml"), corePropertiesXml(document)});
     parts.prepend({QStringLiteral("_rels/.rels"), relationshipsXml(packageRelationships)});
     parts.prepend({QStringLiteral("[Content_Types].xml"), contentTypesXml(overrides)});

@@ -20,8 +20,7 @@ public:
     WordKit::Run& AppendRun(const QString& value);
     WordKit::Run& Run(int index);
     // Shape type 3 is a rectangle; unit 1 is inches. Other values are refused.
-    WordKit::Shape& AppendShape(int shapeType, double x, double y, double cx, double cy,
-                                int unit);
+    WordKit::Shape& AppendShape(int shapeType, double x, double y, double cx, double cy, int unit);
 
     int Alignment = 0;
 

@@ -42,7 +42,8 @@ public:
     void end() { m_xml.writeEndElement(); }
 
     // An empty element with w: attributes given as name, value pairs.
-    void empty(const QString& name, std::initializer_list<std::pair<QString, QString>> attributes = {})
+    void empty(const QString& name,
+               std::initializer_list<std::pair<QString, QString>> attributes = {})
     {
         m_xml.writeEmptyElement(W, name);
         for (const auto& [attribute, value] : attributes) {
@@ -167,7 +168,9 @@ private:
     // by LibreOffice.
     void shape(const Shape& shape)
     {
-        const auto inches = [](double value) { return QString::number(value) + QLatin1String("in"); };
+        const auto inches = [](double value) {
+            return QString::number(value) + QLatin1String("in");
+        };
         start(QStringLiteral("r"));
         start(QStringLiteral("pict"));
         m_xml.writeEmptyElement(V, QStringLiteral("rect"));
@@ -176,8 +179,7 @@ private:
             QStringLiteral("position:absolute;margin-left:%1;margin-top:%2;width:%3;height:%4;"
                            "mso-position-horizontal-relative:text;"
                            "mso-position-vertical-relative:text")
-                .arg(inches(shape.X), inches(shape.Y), inches(shape.Width),
-                     inches(shape.Height)));
+                .arg(inches(shape.X), inches(shape.Y), inches(shape.Width), inches(shape.Height)));
         if (shape.SolidFillColor.isValid()) {
             m_xml.writeAttribute(QStringLiteral("filled"), QStringLiteral("t"));
             m_xml.writeAttribute(QStringLiteral("fillcolor"), shape.SolidFillColor.name());
@@ -228,7 +230,8 @@ private:
 
     void width(const QString& name, const QString& twips)
     {
-        empty(name, {{QStringLiteral("w"), twips}, {QStringLiteral("type"), QStringLiteral("dxa")}});
+        empty(name,
+              {{QStringLiteral("w"), twips}, {QStringLiteral("type"), QStringLiteral("dxa")}});
     }
 
     QXmlStreamWriter m_xml;

@@ -1,7 +1,7 @@
-#include "support/DocxProbe.h"
 #include "platform/Exceptions.h"
 #include "platform/WordKitDocument.h"
 #include "platform/WordKitTable.h"
+#include "support/DocxProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +52,8 @@ TEST_F(WordKitTest, TablesTakeColumnsFirstAndIndexRowsThenCells)
     WordKit::Table& table = document->AppendTable(3, 2);
     for (int row = 0; row < 2; ++row) {
         for (int cell = 0; cell < 3; ++cell) {
-            table.Row(row).Cell(cell).Paragraph(0).AppendRun(QStringLiteral("%1,%2").arg(row).arg(cell));
+            table.Row(row).Cell(cell).Paragraph(0).AppendRun(
+                QStringLiteral("%1,%2").arg(row).arg(cell));
         }
     }
     EXPECT_THROW(table.Row(2), WordException);
@@ -69,7 +70,8 @@ TEST_F(WordKitTest, TablesTakeColumnsFirstAndIndexRowsThenCells)
         ASSERT_EQ(read.rows[row].size(), 3);
         for (int cell = 0; cell < 3; ++cell) {
             ASSERT_EQ(read.rows[row][cell].size(), 1);
-            EXPECT_EQ(read.rows[row][cell].first().text(), QStringLiteral("%1,%2").arg(row).arg(cell));
+            EXPECT_EQ(read.rows[row][cell].first().text(),
+                      QStringLiteral("%1,%2").arg(row).arg(cell));
         }
     }
     // The table follows paragraph 0; the body is closed by a paragraph of the writer's own.
@@ -138,7 +140,8 @@ TEST_F(WordKitTest, TextIsEscapedAndCharactersXmlForbidsAreDropped)
     EXPECT_EQ(std::get<DocxParagraph>(probe.footer.first()).text(), expected);
     EXPECT_EQ(probe.coreProperties.value(QStringLiteral("subject")), QStringLiteral("Recipe: <&>"));
     // Blanks at either end of a text survive.
-    EXPECT_TRUE(probe.parts.value(QStringLiteral("word/document.xml")).contains("xml:space=\"preserve\""));
+    EXPECT_TRUE(
+        probe.parts.value(QStringLiteral("word/document.xml")).contains("xml:space=\"preserve\""));
 }
 
 TEST_F(WordKitTest, FooterPropertiesAndShapeReachTheirParts)
@@ -147,7 +150,8 @@ TEST_F(WordKitTest, FooterPropertiesAndShapeReachTheirParts)
     EXPECT_EQ(document->Footer(0, false), nullptr);
     document->Creator = QStringLiteral("Pantrelle");
     document->LastModifiedBy = QStringLiteral("Pantrelle");
-    WordKit::Shape& rule = document->AppendParagraph(QString()).AppendShape(3, 0.0, 0.0, 6.0, 0.02, 1);
+    WordKit::Shape& rule =
+        document->AppendParagraph(QString()).AppendShape(3, 0.0, 0.0, 6.0, 0.02, 1);
     rule.SolidFillColor = Qt::black;
     WordKit::Footer* footer = document->Footer(0, true);
     EXPECT_EQ(document->Footer(0, true), footer); // created once
@@ -155,15 +159,18 @@ TEST_F(WordKitTest, FooterPropertiesAndShapeReachTheirParts)
 
     const DocxProbe probe = saveAndRead(*document);
     EXPECT_EQ(probe.coreProperties.value(QStringLiteral("creator")), QStringLiteral("Pantrelle"));
-    EXPECT_EQ(probe.coreProperties.value(QStringLiteral("lastModifiedBy")), QStringLiteral("Pantrelle"));
+    EXPECT_EQ(probe.coreProperties.value(QStringLiteral("lastModifiedBy")),
+              QStringLiteral("Pantrelle"));
     EXPECT_FALSE(probe.coreProperties.contains(QStringLiteral("subject")));
     EXPECT_EQ(probe.bodyParagraphs().value(1).shapes, 1);
     const QByteArray xml = probe.parts.value(QStringLiteral("word/document.xml"));
     EXPECT_TRUE(xml.contains("width:6in;height:0.02in")) << xml.constData();
     EXPECT_TRUE(xml.contains("fillcolor=\"#000000\""));
     EXPECT_TRUE(xml.contains("<w:footerReference w:type=\"default\" r:id=\"rIdFooter1\"/>"));
-    EXPECT_TRUE(probe.parts.value(QStringLiteral("word/_rels/document.xml.rels")).contains("Target=\"footer1.xml\""));
-    EXPECT_TRUE(probe.parts.value(QStringLiteral("[Content_Types].xml")).contains("/word/footer1.xml"));
+    EXPECT_TRUE(probe.parts.value(QStringLiteral("word/_rels/document.xml.rels"))
+                    .contains("Target=\"footer1.xml\""));
+    EXPECT_TRUE(
+        probe.parts.value(QStringLiteral("[Content_Types].xml")).contains("/word/footer1.xml"));
     ASSERT_EQ(probe.footer.size(), 1);
     EXPECT_EQ(std::get<DocxParagraph>(probe.footer.first()).alignment, QStringLiteral("center"));
 }

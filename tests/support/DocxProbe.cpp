@@ -85,7 +85,8 @@ private:
             if (m_xml.name() == u"pPr") {
                 while (m_xml.readNextStartElement()) {
                     if (m_xml.name() == u"jc") {
-                        paragraph.alignment = m_xml.attributes().value(QStringLiteral("w:val")).toString();
+                        paragraph.alignment =
+                            m_xml.attributes().value(QStringLiteral("w:val")).toString();
                     }
                     m_xml.skipCurrentElement();
                 }
