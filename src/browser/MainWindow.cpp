@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
+#include "editor/RecipeWindow.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -271,24 +272,27 @@ void MainWindow::LoadRecipeList()
         DebugLog(QStringLiteral("SQL: ") + sql);
 
         const platform::RowSet result = app->db->SelectSQL(sql);
-        std::vector<QStringList> rows;
-        rows.reserve(size_t(result.RowCount()));
+        std::vector<QVariant> cells;
+        cells.reserve(size_t(result.RowCount()) * 3);
+        int loaded = 0;
         for (const platform::DatabaseRow& row : result) {
             try {
                 const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
                 const QString name = row.Column(QStringLiteral("Name")).StringValue();
-                QString servings;
+                QVariant servings; // shown as text; NULL and failures show empty
                 try {
-                    servings = row.Column(QStringLiteral("Servings")).StringValue();
+                    servings = row.Column(QStringLiteral("Servings")).Value();
                 } catch (const platform::RuntimeException&) {
                 }
-                rows.push_back({QString::number(id), name, servings});
+                cells.push_back(id);
+                cells.push_back(name);
+                cells.push_back(servings);
+                ++loaded;
             } catch (const platform::RuntimeException& e) {
                 DebugLog(QStringLiteral("Error reading recipe row: ") + e.Message);
             }
         }
-        const int loaded = int(rows.size());
-        lstRecipes->setRows(std::move(rows));
+        lstRecipes->setCells(std::move(cells));
         DebugLog(QStringLiteral("Loaded %1 recipes").arg(loaded));
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipes: ") + e.Message);
@@ -338,6 +342,7 @@ void MainWindow::openEditor(const QString& mode, std::optional<qint64> recipeId)
     if (recipeId) {
         EditRecipeID = *recipeId;
     }
+    RecipeWindow::instance()->Show();
 }
 
 void MainWindow::btnViewRecipe_Pressed()

@@ -91,6 +91,7 @@ RowSet PreparedStatement::SelectSQL()
         names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
     }
     std::vector<DatabaseColumn> values;
+    values.reserve(size_t(count) * 256);
     int rc;
     while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
         for (int i = 0; i < count; ++i) {

@@ -100,6 +100,21 @@ QString DatabaseColumn::StringValue() const
     return {};
 }
 
+QVariant DatabaseColumn::Value() const
+{
+    switch (m_kind) {
+    case Kind::Integer:
+        return m_integer;
+    case Kind::Real:
+        return m_real;
+    case Kind::Text:
+        return m_text;
+    case Kind::Null:
+        break;
+    }
+    return {};
+}
+
 const DatabaseColumn& DatabaseRow::Column(const QString& name) const
 {
     return m_set->value(m_row, m_set->ColumnIndex(name));
@@ -135,6 +150,10 @@ DatabaseRow RowSet::RowAt(int index) const
 
 int RowSet::ColumnIndex(const QString& name) const
 {
+    // Callers nearly always spell the name as the query did: try that first.
+    if (const qsizetype exact = m_columnNames.indexOf(name); exact >= 0) {
+        return int(exact);
+    }
     for (qsizetype i = 0; i < m_columnNames.size(); ++i) {
         if (m_columnNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             return int(i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     qint64 IntegerValue() const;
     double DoubleValue() const;
     QString StringValue() const;
+    // The value in its own kind: null, qint64, double or QString.
+    QVariant Value() const;
 
 private:
     Kind m_kind = Kind::Null;
