@@ -28,51 +28,63 @@ struct Relationship {
     QString target;
 };
 
-QByteArray relationshipsXml(const QList<Relationship>& relationships)
+struct Entry {
+    QString element;
+    QList<std::pair<QString, QString>> attributes;
+};
+
+// A package part that is a flat list of empty elements.
+QByteArray entriesXml(const QString& ns, const QString& root, const QList<Entry>& entries)
 {
-    const QString ns =
-        QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeDefaultNamespace(ns);
-    xml.writeStartElement(ns, QStringLiteral("Relationships"));
-    for (const Relationship& relationship : relationships) {
-        xml.writeEmptyElement(ns, QStringLiteral("Relationship"));
-        xml.writeAttribute(QStringLiteral("Id"), relationship.id);
-        xml.writeAttribute(QStringLiteral("Type"), relationship.type);
-        xml.writeAttribute(QStringLiteral("Target"), relationship.target);
+    xml.writeStartElement(ns, root);
+    for (const Entry& entry : entries) {
+        xml.writeEmptyElement(ns, entry.element);
+        for (const auto& [name, value] : entry.attributes) {
+            xml.writeAttribute(name, value);
+        }
     }
     xml.writeEndDocument();
     return bytes;
 }
 
-// Content types of the parts that have no default by their extension.
+QByteArray relationshipsXml(const QList<Relationship>& relationships)
+{
+    QList<Entry> entries;
+    for (const Relationship& relationship : relationships) {
+        entries.append({QStringLiteral("Relationship"),
+                        {{QStringLiteral("Id"), relationship.id},
+                         {QStringLiteral("Type"), relationship.type},
+                         {QStringLiteral("Target"), relationship.target}}});
+    }
+    return entriesXml(
+        QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"),
+        QStringLiteral("Relationships"), entries);
+}
+
+// Content types by extension, and of the parts named in overrides.
 QByteArray contentTypesXml(const QList<std::pair<QString, QString>>& overrides)
 {
-    const QString ns =
-        QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeDefaultNamespace(ns);
-    xml.writeStartElement(ns, QStringLiteral("Types"));
-    const std::pair<const char*, const char*> defaults[] = {
-        {"rels", "application/vnd.openxmlformats-package.relationships+xml"},
-        {"xml", "application/xml"},
+    const auto byExtension = [](const char* extension, const char* type) {
+        return Entry{QStringLiteral("Default"),
+                     {{QStringLiteral("Extension"), QLatin1String(extension)},
+                      {QStringLiteral("ContentType"), QLatin1String(type)}}};
     };
-    for (const auto& [extension, type] : defaults) {
-        xml.writeEmptyElement(ns, QStringLiteral("Default"));
-        xml.writeAttribute(QStringLiteral("Extension"), QLatin1String(extension));
-        xml.writeAttribute(QStringLiteral("ContentType"), QLatin1String(type));
-    }
+    QList<Entry> entries = {
+        byExtension("rels", "application/vnd.openxmlformats-package.relationships+xml"),
+        byExtension("xml", "application/xml"),
+    };
     for (const auto& [partName, type] : overrides) {
-        xml.writeEmptyElement(ns, QStringLiteral("Override"));
-        xml.writeAttribute(QStringLiteral("PartName"), partName);
-        xml.writeAttribute(QStringLiteral("ContentType"), type);
+        entries.append(
+            {QStringLiteral("Override"),
+             {{QStringLiteral("PartName"), partName}, {QStringLiteral("ContentType"), type}}});
     }
-    xml.writeEndDocument();
-    return bytes;
+    return entriesXml(
+        QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"),
+        QStringLiteral("Types"), entries);
 }
 
 // The document's default look: Arial 11 pt.

@@ -46,6 +46,31 @@ RecipePrintRecord fullRecord()
     return record;
 }
 
+// The body of fullRecord's document; the details table reads as "<table>".
+QStringList fullBodyTexts()
+{
+    return {QStringLiteral("Gran's Pie"),
+            {},
+            {},
+            QStringLiteral("RECIPE DETAILS"),
+            QStringLiteral("<table>"),
+            {},
+            QStringLiteral("DESCRIPTION"),
+            QStringLiteral("Flaky."),
+            QStringLiteral("Sweet"),
+            {},
+            QStringLiteral("INGREDIENTS"),
+            kBullet + QStringLiteral("2 cups flour"),
+            kBullet + QStringLiteral("salt"),
+            kBullet + QStringLiteral("3 eggs"),
+            {},
+            QStringLiteral("INSTRUCTIONS"),
+            QStringLiteral("Mix  well"),
+            QStringLiteral("Bake"),
+            {},
+            {}};
+}
+
 class WordDocumentTest : public AppTest {
 protected:
     QString target(const QString& name = QStringLiteral("Pie.docx")) const
@@ -77,26 +102,7 @@ protected:
 TEST_F(WordDocumentTest, BodyHoldsEveryBlockInOrderWithItsFormat)
 {
     const DocxProbe probe = write(fullRecord());
-    EXPECT_EQ(probe.bodyTexts(), (QStringList{QStringLiteral("Gran's Pie"),
-                                              {},
-                                              {},
-                                              QStringLiteral("RECIPE DETAILS"),
-                                              QStringLiteral("<table>"),
-                                              {},
-                                              QStringLiteral("DESCRIPTION"),
-                                              QStringLiteral("Flaky."),
-                                              QStringLiteral("Sweet"),
-                                              {},
-                                              QStringLiteral("INGREDIENTS"),
-                                              kBullet + QStringLiteral("2 cups flour"),
-                                              kBullet + QStringLiteral("salt"),
-                                              kBullet + QStringLiteral("3 eggs"),
-                                              {},
-                                              QStringLiteral("INSTRUCTIONS"),
-                                              QStringLiteral("Mix  well"),
-                                              QStringLiteral("Bake"),
-                                              {},
-                                              {}}));
+    EXPECT_EQ(probe.bodyTexts(), fullBodyTexts());
 
     const QList<DocxParagraph> paragraphs = probe.bodyParagraphs();
     const DocxRun title = paragraphs[0].runs.value(0);
@@ -377,45 +383,29 @@ TEST_F(WordDocumentTest, PythonDocxReadsTheDocument)
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
-    const QStringList expected = {QStringLiteral("Gran's Pie"),
-                                  {},
-                                  {},
-                                  QStringLiteral("RECIPE DETAILS"),
-                                  {},
-                                  QStringLiteral("DESCRIPTION"),
-                                  QStringLiteral("Flaky."),
-                                  QStringLiteral("Sweet"),
-                                  {},
-                                  QStringLiteral("INGREDIENTS"),
-                                  kBullet + QStringLiteral("2 cups flour"),
-                                  kBullet + QStringLiteral("salt"),
-                                  kBullet + QStringLiteral("3 eggs"),
-                                  {},
-                                  QStringLiteral("INSTRUCTIONS"),
-                                  QStringLiteral("Mix  well"),
-                                  QStringLiteral("Bake"),
-                                  {},
-                                  {},
-                                  QStringLiteral("4 x 4"),
-                                  QStringLiteral("Servings:"),
-                                  QStringLiteral("4"),
-                                  QStringLiteral("Category:"),
-                                  QStringLiteral("Dessert"),
-                                  QStringLiteral("Prep Time:"),
-                                  QStringLiteral("30 min"),
-                                  QStringLiteral("Cuisine:"),
-                                  QStringLiteral("French"),
-                                  QStringLiteral("Difficulty:"),
-                                  QStringLiteral("7/10"),
-                                  QStringLiteral("Method:"),
-                                  QStringLiteral("Baking"),
-                                  QStringLiteral("Rating:"),
-                                  QStringLiteral("10/10"),
-                                  {},
-                                  {},
-                                  QStringLiteral("Created with Pantrelle - 1/2/27 3:04 PM"),
-                                  QStringLiteral("Pantrelle"),
-                                  QStringLiteral("Pantrelle"),
-                                  QStringLiteral("Recipe: Gran's Pie")};
+    // python-docx lists the body's paragraphs without the table.
+    QStringList expected = fullBodyTexts();
+    expected.removeAll(QStringLiteral("<table>"));
+    expected += QStringList{QStringLiteral("4 x 4"),
+                            QStringLiteral("Servings:"),
+                            QStringLiteral("4"),
+                            QStringLiteral("Category:"),
+                            QStringLiteral("Dessert"),
+                            QStringLiteral("Prep Time:"),
+                            QStringLiteral("30 min"),
+                            QStringLiteral("Cuisine:"),
+                            QStringLiteral("French"),
+                            QStringLiteral("Difficulty:"),
+                            QStringLiteral("7/10"),
+                            QStringLiteral("Method:"),
+                            QStringLiteral("Baking"),
+                            QStringLiteral("Rating:"),
+                            QStringLiteral("10/10"),
+                            {},
+                            {},
+                            QStringLiteral("Created with Pantrelle - 1/2/27 3:04 PM"),
+                            QStringLiteral("Pantrelle"),
+                            QStringLiteral("Pantrelle"),
+                            QStringLiteral("Recipe: Gran's Pie")};
     EXPECT_EQ(lines, expected);
 }
