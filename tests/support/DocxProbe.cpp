@@ -183,6 +183,19 @@ QMap<QString, QString> readCoreProperties(const QByteArray& xml, QString* error)
     return properties;
 }
 
+// The blocks of one kind, in order.
+template <typename Kind>
+QList<Kind> blocksOf(const QList<DocxBlock>& blocks)
+{
+    QList<Kind> result;
+    for (const DocxBlock& block : blocks) {
+        if (const auto* found = std::get_if<Kind>(&block)) {
+            result << *found;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 QString DocxParagraph::text() const
@@ -234,22 +247,10 @@ QStringList DocxProbe::bodyTexts() const
 
 QList<DocxParagraph> DocxProbe::bodyParagraphs() const
 {
-    QList<DocxParagraph> paragraphs;
-    for (const DocxBlock& block : body) {
-        if (const auto* paragraph = std::get_if<DocxParagraph>(&block)) {
-            paragraphs << *paragraph;
-        }
-    }
-    return paragraphs;
+    return blocksOf<DocxParagraph>(body);
 }
 
 QList<DocxTable> DocxProbe::tables() const
 {
-    QList<DocxTable> result;
-    for (const DocxBlock& block : body) {
-        if (const auto* table = std::get_if<DocxTable>(&block)) {
-            result << *table;
-        }
-    }
-    return result;
+    return blocksOf<DocxTable>(body);
 }
