@@ -6,6 +6,7 @@
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
 #include "editor/RecipeWindow.h"
+#include "html/HtmlExport.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -14,6 +15,7 @@
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/WindowPlacement.h"
+#include "report/ReportActions.h"
 
 #include <QAction>
 #include <QDir>
@@ -437,19 +439,17 @@ void MainWindow::btnPDF_Pressed()
 
 void MainWindow::PrintRecipe(qint64 recipeId)
 {
-    Q_UNUSED(recipeId);
+    PrintRecipeReport(recipeId);
 }
 
 void MainWindow::CreateRecipePDF(qint64 recipeId, const QString& recipeName)
 {
-    Q_UNUSED(recipeId);
-    Q_UNUSED(recipeName);
+    ExportRecipePdf(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeHTML(qint64 recipeId, const QString& recipeName)
 {
-    Q_UNUSED(recipeId);
-    Q_UNUSED(recipeName);
+    ExportRecipeHtml(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)

@@ -1,5 +1,6 @@
 #include "report/IngredientLines.h"
 
+#include "editor/IngredientsText.h"
 #include "platform/DebugLog.h"
 
 using platform::DebugLog;
@@ -72,5 +73,15 @@ QStringList ParsePlainIngredientLines(const QString& ingredientsText)
 
 QStringList ParseIngredientsForPrint(const QString& ingredientsText)
 {
-    return ParsePlainIngredientLines(ingredientsText);
+    // The editor's reader decodes escapes and keeps commas, colons and quotes in values;
+    // text it cannot read still shows what the plain reader makes of it.
+    const IngredientsReading reading = ReadIngredientsText(ingredientsText);
+    if (reading.error)
+        return ParsePlainIngredientLines(ingredientsText);
+    QStringList lines;
+    DebugLog(QStringLiteral("Parsing ingredients JSON for print: ") + ingredientsText);
+    for (const IngredientEntry& row : reading.rows)
+        addLine(lines, ComposeIngredientLine(row.name.trimmed(), row.quantity.trimmed(),
+                                             row.unit.trimmed()));
+    return lines;
 }

@@ -1,5 +1,6 @@
 #include "support/AppTest.h"
 
+#include "editor/IngredientsText.h"
 #include "report/IngredientLines.h"
 
 class IngredientLinesTest : public AppTest {};
@@ -41,4 +42,21 @@ TEST_F(IngredientLinesTest, PlainReaderDebugLines)
                  "Added ingredient: 1 A",
                  R"(Processing object: "name":"")",
              }));
+}
+
+TEST_F(IngredientLinesTest, OutputLinesReadWhatTheEditorWrote)
+{
+    const QList<IngredientEntry> rows = {
+        {"1", "Flour, sifted", "1/2", "cup"},
+        {"2", "12\" pan: greased", "1,5", ""},
+        {"3", "Salt", "0", "pinch"},
+        {"4", "C:\\path\\tab\there", "2", "g"},
+    };
+    EXPECT_EQ(ParseIngredientsForPrint(CreateIngredientsJSON(rows)),
+              QStringList({"1/2 cup Flour, sifted", "1,5 12\" pan: greased", "Salt",
+                           "2 g C:\\path\\tab\there"}));
+    EXPECT_EQ(ParseIngredientsForPrint(
+                  QStringLiteral(R"([{"name":"A","quantity":"1"}, {"name":"B","quantity":"2"}])")),
+              QStringList({"1 A", "2 B"}));
+    EXPECT_EQ(ParseIngredientsForPrint(QString()), QStringList());
 }
