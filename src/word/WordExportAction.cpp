@@ -7,10 +7,9 @@
 
 void ExportRecipeWord(qint64 recipeId, const QString& recipeName)
 {
-    const FileOutput word{
-        QStringLiteral("Could not load recipe data for Word document creation."),
-        QStringLiteral("Error creating Word document: "), FileTypeGroup1::Word(),
-        QStringLiteral(".docx")};
+    const FileOutput word{QStringLiteral("Could not load recipe data for Word document creation."),
+                          QStringLiteral("Error creating Word document: "), FileTypeGroup1::Word(),
+                          QStringLiteral(".docx")};
     RunFileOutput(recipeId, recipeName, word,
                   [](const RecipePrintRecord& record, const QString& path) {
                       CreateWordDocument(record, path, CurrentFooterDate);

@@ -184,8 +184,7 @@ QMap<QString, QString> readCoreProperties(const QByteArray& xml, QString* error)
 }
 
 // The blocks of one kind, in order.
-template <typename Kind>
-QList<Kind> blocksOf(const QList<DocxBlock>& blocks)
+template <typename Kind> QList<Kind> blocksOf(const QList<DocxBlock>& blocks)
 {
     QList<Kind> result;
     for (const DocxBlock& block : blocks) {
