@@ -17,6 +17,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/WindowPlacement.h"
 #include "report/ReportActions.h"
+#include "word/WordExportAction.h"
 
 #include <QAction>
 #include <QDir>
@@ -456,8 +457,7 @@ void MainWindow::CreateRecipeHTML(qint64 recipeId, const QString& recipeName)
 
 void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)
 {
-    Q_UNUSED(recipeId);
-    Q_UNUSED(recipeName);
+    ExportRecipeWord(recipeId, recipeName);
 }
 
 bool MainWindow::FileBackupSave_Action()

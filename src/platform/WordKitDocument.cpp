@@ -1,0 +1,45 @@
+#include "platform/WordKitDocument.h"
+
+#include "platform/Exceptions.h"
+#include "platform/WordKitPackage.h"
+
+#include <QSaveFile>
+
+namespace platform::WordKit {
+
+namespace {
+constexpr int kDefaultFooter = 0;
+} // namespace
+
+Document::Document(QString path) : m_path(std::move(path))
+{
+    AppendParagraph(QString());
+}
+
+std::unique_ptr<Document> Document::Create(const QString& path)
+{
+    return std::unique_ptr<Document>(new Document(path));
+}
+
+Footer* Document::Footer(int footerType, bool createIfNotExists)
+{
+    if (footerType != kDefaultFooter) {
+        throw WordException(QStringLiteral("Unsupported footer type: %1").arg(footerType));
+    }
+    if (!m_footer && createIfNotExists) {
+        m_footer = std::make_unique<WordKit::Footer>();
+    }
+    return m_footer.get();
+}
+
+void Document::Save()
+{
+    const QByteArray bytes = packageDocument(*this);
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw WordException(
+            QStringLiteral("Could not save %1: %2").arg(m_path, file.errorString()));
+    }
+}
+
+} // namespace platform::WordKit

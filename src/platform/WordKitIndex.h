@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Exceptions.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::WordKit {
+
+// The element at a 0-based index of a list of (owning or plain) pointers; a missing one is
+// a kit failure, not a crash.
+template <typename Pointer>
+auto& elementAt(const std::vector<Pointer>& elements, int index, const char* what)
+{
+    if (index < 0 || index >= static_cast<int>(elements.size())) {
+        throw WordException(
+            QStringLiteral("%1 index out of range: %2").arg(QLatin1String(what)).arg(index));
+    }
+    return *elements[static_cast<size_t>(index)];
+}
+
+} // namespace platform::WordKit

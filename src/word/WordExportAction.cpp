@@ -1,0 +1,17 @@
+#include "word/WordExportAction.h"
+
+#include "app/FileTypeGroup1.h"
+#include "report/FooterDate.h"
+#include "report/OutputSteps.h"
+#include "word/WordRecipeDocument.h"
+
+void ExportRecipeWord(qint64 recipeId, const QString& recipeName)
+{
+    const FileOutput word{QStringLiteral("Could not load recipe data for Word document creation."),
+                          QStringLiteral("Error creating Word document: "), FileTypeGroup1::Word(),
+                          QStringLiteral(".docx")};
+    RunFileOutput(recipeId, recipeName, word,
+                  [](const RecipePrintRecord& record, const QString& path) {
+                      CreateWordDocument(record, path, CurrentFooterDate);
+                  });
+}
