@@ -3,6 +3,9 @@
 #include "app/App.h"
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
+#include "exchange/BackupRestore.h"
+#include "exchange/RecipeExportAction.h"
+#include "exchange/RecipeImportAction.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -453,21 +456,25 @@ void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)
 
 bool MainWindow::FileBackupSave_Action()
 {
+    BackupAllData();
     return true;
 }
 
 bool MainWindow::FileExportARecipe_Action()
 {
+    ExportSelectedRecipe(*lstRecipes);
     return true;
 }
 
 bool MainWindow::FileImportARecipe_Action()
 {
+    ImportRecipeFile([this] { LoadRecipeList(); });
     return true;
 }
 
 bool MainWindow::FileRestoreLoad_Action()
 {
+    RestoreAllData([] { MainWindow::instance()->lstRecipes->removeAllRows(); });
     return true;
 }
 
