@@ -3,6 +3,7 @@
 #include "support/AppTest.h"
 
 #include <QVariantMap>
+#include <ostream>
 
 namespace platform {
 class SQLiteDatabase;
@@ -35,6 +36,12 @@ protected:
     QByteArray databaseBytes() const;
     int recipeCount();
 };
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 QByteArray fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
