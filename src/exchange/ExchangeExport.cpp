@@ -15,8 +15,7 @@ using platform::RuntimeException;
 namespace {
 QString sqlLiteral(const QVariant& value)
 {
-    return value.isNull() ? QStringLiteral("NULL")
-                          : u'\'' + EscapeSQL(value.toString()) + u'\'';
+    return value.isNull() ? QStringLiteral("NULL") : u'\'' + EscapeSQL(value.toString()) + u'\'';
 }
 
 } // namespace
@@ -43,10 +42,9 @@ void ExportLookupData(platform::SQLiteDatabase& exportDb, const QString& table,
     }
     const QString literal = sqlLiteral(value);
     try {
-        const platform::RowSet rows =
-            exportDb.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
-                               QStringLiteral(" WHERE ") + quotedName(column) +
-                               QStringLiteral(" = ") + literal);
+        const platform::RowSet rows = exportDb.SelectSQL(
+            QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
+            QStringLiteral(" WHERE ") + quotedName(column) + QStringLiteral(" = ") + literal);
         if (!rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0) {
             return;
         }
@@ -79,7 +77,8 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
 
     // The lookup columns of a recipe carry the names of the lookup tables' value columns.
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        ExportLookupData(exportDb, lookup.table, lookup.valueColumn, values.value(lookup.valueColumn));
+        ExportLookupData(exportDb, lookup.table, lookup.valueColumn,
+                         values.value(lookup.valueColumn));
     }
 
     QStringList names{QStringLiteral("id")};

@@ -26,10 +26,9 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
                        const QString& table, const QString& column)
 {
     try {
-        const platform::RowSet rows = importDb.SelectSQL(QStringLiteral("SELECT ") +
-                                                         quotedName(column) +
-                                                         QStringLiteral(" FROM ") +
-                                                         quotedName(table));
+        const platform::RowSet rows =
+            importDb.SelectSQL(QStringLiteral("SELECT ") + quotedName(column) +
+                               QStringLiteral(" FROM ") + quotedName(table));
         for (const platform::DatabaseRow& row : rows) {
             const QString value = row.Column(column).StringValue();
             if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
@@ -57,11 +56,10 @@ bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
                        const QString& column, const QString& value)
 {
     try {
-        const platform::RowSet rows =
-            recipes.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
-                                  QStringLiteral(" WHERE ") + quotedName(column) +
-                                  QStringLiteral(" = ?"),
-                              {value});
+        const platform::RowSet rows = recipes.SelectSQL(
+            QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
+                QStringLiteral(" WHERE ") + quotedName(column) + QStringLiteral(" = ?"),
+            {value});
         return !rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0;
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error checking lookup value existence: ") + e.Message);
@@ -86,5 +84,6 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
     } catch (const DatabaseException& e) {
         throw platform::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
     }
-    DebugLog(QStringLiteral("Recipe imported successfully: ") + record.value(QStringLiteral("Name")));
+    DebugLog(QStringLiteral("Recipe imported successfully: ") +
+             record.value(QStringLiteral("Name")));
 }

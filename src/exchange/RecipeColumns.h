@@ -7,10 +7,10 @@
 // The eleven columns of a recipe row that travel in an exchange file, in the order the
 // export writes them and the import inserts them.
 struct RecipeColumn {
-    QString column;   // column of Recipes
-    QString key;      // key of the import record
-    bool required;    // the import cannot go on without it
-    bool numeric;     // INTEGER column: empty means NULL
+    QString column; // column of Recipes
+    QString key;    // key of the import record
+    bool required;  // the import cannot go on without it
+    bool numeric;   // INTEGER column: empty means NULL
 };
 
 const std::vector<RecipeColumn>& recipeColumns();

@@ -64,9 +64,8 @@ void ExportSelectedRecipe(const platform::ListBox& recipeList)
     }
     const qint64 recipeId = recipeList.cellTextAt(row, 0).toLongLong();
     const QString recipeName = recipeList.cellTextAt(row, 1);
-    const QString target = dialogs.saveFile(*FileTypeGroup1::SQLite(),
-                                            SanitizeFileName(recipeName) +
-                                                QStringLiteral("_Recipe.sqlite"));
+    const QString target = dialogs.saveFile(
+        *FileTypeGroup1::SQLite(), SanitizeFileName(recipeName) + QStringLiteral("_Recipe.sqlite"));
     if (target.isEmpty()) {
         return;
     }

@@ -25,7 +25,8 @@ Dialogs::Answer askAboutDuplicate(const QString& name)
     question.cancelVisible = true;
     question.alternateVisible = true;
     question.alternateCaption = QStringLiteral("Rename");
-    question.message = QStringLiteral("A recipe named \"") + name + QStringLiteral("\" already exists.");
+    question.message =
+        QStringLiteral("A recipe named \"") + name + QStringLiteral("\" already exists.");
     question.explanation = QStringLiteral("Do you want to import anyway (creating a duplicate), "
                                           "rename the imported recipe, or cancel?");
     return Dialogs::instance().messageDialog(question);
@@ -38,7 +39,8 @@ bool importFrom(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& re
     Dialogs& dialogs = Dialogs::instance();
     if (!ValidateImportFile(importDb)) {
         importDb.Close();
-        dialogs.messageBox(QStringLiteral("The selected file is not a valid Pantrelle export file."));
+        dialogs.messageBox(
+            QStringLiteral("The selected file is not a valid Pantrelle export file."));
         return false;
     }
     std::optional<RecipeImportRecord> record = GetImportRecipeData(importDb);
@@ -91,7 +93,8 @@ void ImportRecipeFile(const std::function<void()>& reloadList)
         try {
             importDb.ConnectReadOnlyUntrusted();
         } catch (const DatabaseException& e) {
-            dialogs.messageBox(QStringLiteral("Could not connect to import database: ") + e.Message);
+            dialogs.messageBox(QStringLiteral("Could not connect to import database: ") +
+                               e.Message);
             return;
         }
         QString importedName;

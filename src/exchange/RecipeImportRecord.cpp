@@ -22,4 +22,3 @@ void RecipeImportRecord::setValue(const QString& key, const QString& value)
     }
     m_entries.append({key, value});
 }
-

@@ -57,7 +57,8 @@ TEST_F(BackupRestoreTest, BackupIsAByteCopyAndNeverTouchesTheDatabase)
 
     backupTo(dataPath("no folder/backup.sqlite"));
     ASSERT_EQ(dialogs->messages.size(), 1);
-    EXPECT_TRUE(dialogs->messages[0].startsWith("Backup failed: ")) << dialogs->messages[0].toStdString();
+    EXPECT_TRUE(dialogs->messages[0].startsWith("Backup failed: "))
+        << dialogs->messages[0].toStdString();
     EXPECT_FALSE(QFile::exists(dataPath("no folder/backup.sqlite")));
 }
 

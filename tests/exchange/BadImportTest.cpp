@@ -50,8 +50,8 @@ public:
     // A valid exchange file cut to the size (negative: that many bytes short).
     QString truncated(const QString& name, qint64 size)
     {
-        const QString path = exchange(name, {recipeInsert("'Cut'"),
-                                             "INSERT INTO Categories (Category) VALUES ('C')"});
+        const QString path = exchange(
+            name, {recipeInsert("'Cut'"), "INSERT INTO Categories (Category) VALUES ('C')"});
         QFile file(path);
         file.resize(size < 0 ? file.size() + size : size);
         return path;
@@ -93,11 +93,12 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
          [](BadImportTest& t) { return t.truncated("head.sqlite", 100); }, kMalformed},
         {"truncated after two pages",
          [](BadImportTest& t) { return t.truncated("half.sqlite", 8192); }, kMalformed},
-        {"truncated by one byte",
-         [](BadImportTest& t) { return t.truncated("byte.sqlite", -1); },
+        {"truncated by one byte", [](BadImportTest& t) { return t.truncated("byte.sqlite", -1); },
          success("Cut")},
         {"text file named .sqlite",
-         [](BadImportTest& t) { return t.bytes("text.sqlite", QByteArray("just text\n").repeated(500)); },
+         [](BadImportTest& t) {
+             return t.bytes("text.sqlite", QByteArray("just text\n").repeated(500));
+         },
          "Could not connect to import database: file is not a database"},
         {"empty file", [](BadImportTest& t) { return t.bytes("empty.sqlite", {}); }, kNotValid,
          "Missing table: Recipes"},
@@ -105,20 +106,19 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
          "Selected file does not exist."},
         {"no Recipes", [](BadImportTest& t) { return t.withoutTable("r.sqlite", "Recipes"); },
          kNotValid, "Missing table: Recipes"},
-        {"no Categories",
-         [](BadImportTest& t) { return t.withoutTable("c.sqlite", "Categories"); }, kNotValid,
-         "Missing table: Categories"},
+        {"no Categories", [](BadImportTest& t) { return t.withoutTable("c.sqlite", "Categories"); },
+         kNotValid, "Missing table: Categories"},
         {"no Cuisine", [](BadImportTest& t) { return t.withoutTable("u.sqlite", "Cuisine"); },
          kNotValid, "Missing table: Cuisine"},
         {"no Method", [](BadImportTest& t) { return t.withoutTable("m.sqlite", "Method"); },
          kNotValid, "Missing table: Method"},
         {"lower-case tables",
          [](BadImportTest& t) {
-             return t.file("lower.sqlite", {"CREATE TABLE recipes (Name, Description)",
-                                            "CREATE TABLE categories (Category)",
-                                            "CREATE TABLE cuisine (\"Cuisine Type\")",
-                                            "CREATE TABLE method (\"Cooking Method\")",
-                                            recipeInsert("'Pie'")});
+             return t.file("lower.sqlite",
+                           {"CREATE TABLE recipes (Name, Description)",
+                            "CREATE TABLE categories (Category)",
+                            "CREATE TABLE cuisine (\"Cuisine Type\")",
+                            "CREATE TABLE method (\"Cooking Method\")", recipeInsert("'Pie'")});
          },
          kNotValid, "Missing table: Recipes"},
         {"a view named Recipes",
@@ -135,11 +135,11 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
          kNotValid, "No recipes found in import file"},
         {"no Name column",
          [](BadImportTest& t) {
-             return t.file("noname.sqlite",
-                           {"CREATE TABLE Recipes (Description)", "CREATE TABLE Categories (Category)",
-                            "CREATE TABLE Cuisine (\"Cuisine Type\")",
-                            "CREATE TABLE Method (\"Cooking Method\")",
-                            "INSERT INTO Recipes VALUES ('d')"});
+             return t.file("noname.sqlite", {"CREATE TABLE Recipes (Description)",
+                                             "CREATE TABLE Categories (Category)",
+                                             "CREATE TABLE Cuisine (\"Cuisine Type\")",
+                                             "CREATE TABLE Method (\"Cooking Method\")",
+                                             "INSERT INTO Recipes VALUES ('d')"});
          },
          "Error importing recipe: Column not found: Name"},
         {"missing optional and extra columns",
@@ -152,10 +152,12 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
                             "CREATE TABLE Method (\"Cooking Method\")",
                             "INSERT INTO Recipes VALUES ('Cols', 'd', NULL, 'i', 'x', '45')"});
          },
-         success("Cols"), {},
+         success("Cols"),
+         {},
          [](platform::SQLiteDatabase& db, const QString& id) {
              const auto row = db.SelectSQL("SELECT typeof(Servings), typeof(Ingredients), "
-                                           "\"Time To Prepare\" FROM Recipes WHERE id = " + id);
+                                           "\"Time To Prepare\" FROM Recipes WHERE id = " +
+                                           id);
              EXPECT_EQ(row.RowAt(0).ColumnAt(0).StringValue(), "null");
              EXPECT_EQ(row.RowAt(0).ColumnAt(1).StringValue(), "text");
              EXPECT_EQ(row.RowAt(0).ColumnAt(2).StringValue(), "45");
@@ -169,10 +171,13 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
                             "CREATE TABLE Method (\"Cooking Method\")",
                             "INSERT INTO Recipes VALUES (NULL, NULL, NULL, NULL)"});
          },
-         success(""), {},
+         success(""),
+         {},
          [](platform::SQLiteDatabase& db, const QString& id) {
              EXPECT_EQ(db.SelectSQL("SELECT typeof(Name) FROM Recipes WHERE id = " + id)
-                           .RowAt(0).ColumnAt(0).StringValue(),
+                           .RowAt(0)
+                           .ColumnAt(0)
+                           .StringValue(),
                        "text");
          }},
         {"1 MB values",
@@ -181,19 +186,26 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
              const QString path = t.exchange("big.sqlite", {});
              file.setDatabaseFile(path);
              file.Connect();
-             file.ExecuteSQL("INSERT INTO Recipes (Name, Description, Ingredients) VALUES (?, ?, ?)",
-                             {"Big", megabyte, megabyte});
+             file.ExecuteSQL(
+                 "INSERT INTO Recipes (Name, Description, Ingredients) VALUES (?, ?, ?)",
+                 {"Big", megabyte, megabyte});
              file.ExecuteSQL("INSERT INTO Categories (Category) VALUES (?)", {megabyte});
              return path;
          },
-         success("Big"), {},
+         success("Big"),
+         {},
          [&megabyte](platform::SQLiteDatabase& db, const QString& id) {
              const auto row = db.SelectSQL("SELECT Description, Ingredients FROM Recipes "
-                                           "WHERE id = " + id);
+                                           "WHERE id = " +
+                                           id);
              EXPECT_TRUE(row.RowAt(0).ColumnAt(0).StringValue() == megabyte);
              EXPECT_TRUE(row.RowAt(0).ColumnAt(1).StringValue() == megabyte);
-             EXPECT_EQ(db.SelectSQL("SELECT COUNT(*) FROM Categories WHERE Category = ?",
-                                    {megabyte}).RowAt(0).ColumnAt(0).IntegerValue(), 1);
+             EXPECT_EQ(
+                 db.SelectSQL("SELECT COUNT(*) FROM Categories WHERE Category = ?", {megabyte})
+                     .RowAt(0)
+                     .ColumnAt(0)
+                     .IntegerValue(),
+                 1);
          }},
         {"quotes and SQL in every value",
          [&drop](BadImportTest& t) {
@@ -205,22 +217,31 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
                              "VALUES (?, ?, ?, ?)",
                              {drop, "\"double\" ; 'single'", "1); DROP TABLE Recipes; --", drop});
              file.ExecuteSQL("INSERT INTO Categories (Category) VALUES (?)", {drop});
-             file.ExecuteSQL("INSERT INTO Cuisine (\"Cuisine Type\") VALUES (?)",
-                             {"x' OR '1'='1"});
+             file.ExecuteSQL("INSERT INTO Cuisine (\"Cuisine Type\") VALUES (?)", {"x' OR '1'='1"});
              return path;
          },
-         success(drop), {},
+         success(drop),
+         {},
          [&drop](platform::SQLiteDatabase& db, const QString& id) {
              const auto row = db.SelectSQL("SELECT Name, Description, Servings, Category FROM "
-                                           "Recipes WHERE id = " + id).RowAt(0);
+                                           "Recipes WHERE id = " +
+                                           id)
+                                  .RowAt(0);
              EXPECT_EQ(row.ColumnAt(0).StringValue(), drop);
              EXPECT_EQ(row.ColumnAt(1).StringValue(), "\"double\" ; 'single'");
              EXPECT_EQ(row.ColumnAt(2).StringValue(), "1); DROP TABLE Recipes; --");
              EXPECT_EQ(row.ColumnAt(3).StringValue(), drop);
              EXPECT_EQ(db.SelectSQL("SELECT COUNT(*) FROM Categories WHERE Category = ?", {drop})
-                           .RowAt(0).ColumnAt(0).IntegerValue(), 1);
+                           .RowAt(0)
+                           .ColumnAt(0)
+                           .IntegerValue(),
+                       1);
              EXPECT_EQ(db.SelectSQL("SELECT COUNT(*) FROM Cuisine WHERE \"Cuisine Type\" = ?",
-                                    {"x' OR '1'='1"}).RowAt(0).ColumnAt(0).IntegerValue(), 1);
+                                    {"x' OR '1'='1"})
+                           .RowAt(0)
+                           .ColumnAt(0)
+                           .IntegerValue(),
+                       1);
          }},
         {"10,000 recipes",
          [](BadImportTest& t) {

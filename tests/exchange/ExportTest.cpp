@@ -10,9 +10,9 @@ using platform::RuntimeException;
 using platform::SQLiteDatabase;
 
 namespace {
-const QString kRecipeColumns = QStringLiteral(
-    R"(Name, Description, Ingredients, Instructions, "Time To Prepare", Servings, )"
-    R"("Cuisine Type", "Cooking Method", Category, "Difficulty Level", Ratings)");
+const QString kRecipeColumns =
+    QStringLiteral(R"(Name, Description, Ingredients, Instructions, "Time To Prepare", Servings, )"
+                   R"("Cuisine Type", "Cooking Method", Category, "Difficulty Level", Ratings)");
 
 // Every column of the recipe row as "type:value", so NULL, text and integers differ.
 QStringList typedRow(SQLiteDatabase& database, const QString& where)
@@ -63,11 +63,12 @@ TEST_F(ExportTest, RoundTripKeepsEveryFieldAndMergesLookupsOnce)
     file.Connect();
     EXPECT_EQ(column(file, "SELECT id FROM Recipes"), QStringList{"1"});
     const QStringList exported = typedRow(file, "id = 1");
-    EXPECT_EQ(exported, (QStringList{
-                            "text:Gran's Pie", "text:Line one\r\nCr\u00e8me '); DROP TABLE Recipes; --",
-                            R"(text:[{"name":"flour, sifted","qty":"2"}])", "text:",
-                            "integer:45", "null:", "text:", "text:Baking", "text:Chef's Choice",
-                            "integer:3", "text:1); DROP TABLE Recipes; --"}));
+    EXPECT_EQ(
+        exported,
+        (QStringList{"text:Gran's Pie", "text:Line one\r\nCr\u00e8me '); DROP TABLE Recipes; --",
+                     R"(text:[{"name":"flour, sifted","qty":"2"}])", "text:", "integer:45",
+                     "null:", "text:", "text:Baking", "text:Chef's Choice", "integer:3",
+                     "text:1); DROP TABLE Recipes; --"}));
     EXPECT_EQ(column(file, "SELECT Category FROM Categories"), QStringList{"Chef's Choice"});
     EXPECT_EQ(column(file, "SELECT \"Cuisine Type\" FROM Cuisine"), QStringList{});
     EXPECT_EQ(column(file, R"(SELECT "Cooking Method" FROM Method)"), QStringList{"Baking"});
@@ -169,7 +170,8 @@ TEST_F(ExportTest, LookupValuesAreStoredOnceAndExactly)
     SQLiteDatabase file;
     file.setDatabaseFile(path);
     file.Connect();
-    for (const QString& value : QStringList{"", "Chef's Choice", " x ", "   ", "Dessert", "Dessert", "dessert"}) {
+    for (const QString& value :
+         QStringList{"", "Chef's Choice", " x ", "   ", "Dessert", "Dessert", "dessert"}) {
         ExportLookupData(file, "Categories", "Category", value);
     }
     EXPECT_EQ(column(file, "SELECT Category FROM Categories ORDER BY id"),
@@ -184,8 +186,8 @@ TEST_F(ExportTest, LookupValuesAreStoredOnceAndExactly)
 TEST_F(ExportTest, TableAndRowFailuresRaiseTheirMessages)
 {
     SQLiteDatabase file;
-    file.setDatabaseFile(makeFile("blocked.sqlite", {"CREATE TABLE t (x)",
-                                                     "CREATE INDEX Categories ON t (x)"}));
+    file.setDatabaseFile(
+        makeFile("blocked.sqlite", {"CREATE TABLE t (x)", "CREATE INDEX Categories ON t (x)"}));
     file.Connect();
     try {
         CreateExportTables(file);
@@ -203,8 +205,8 @@ TEST_F(ExportTest, TableAndRowFailuresRaiseTheirMessages)
     exchange.Connect();
     EXPECT_NO_THROW(CreateExportTables(exchange));
 
-    const qint64 id = insertFullRecipe({{"Name", "Soup"}, {"Description", ""},
-                                        {"Category", "Lunch"}});
+    const qint64 id =
+        insertFullRecipe({{"Name", "Soup"}, {"Description", ""}, {"Category", "Lunch"}});
     try {
         ExportRecipeData(exchange, db(), id + 1);
         FAIL() << "no exception";

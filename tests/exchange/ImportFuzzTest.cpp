@@ -59,8 +59,8 @@ protected:
         static const QStringList known{
             "Could not connect to import database: ",
             "The selected file is not a valid Pantrelle export file.",
-            "No recipe data found in the import file.", "Error importing recipe: ",
-            "Database error during import: "};
+            "No recipe data found in the import file.",
+            "Error importing recipe: ", "Database error during import: "};
         return std::any_of(known.begin(), known.end(),
                            [&text](const QString& start) { return text.startsWith(start); });
     }
@@ -69,8 +69,11 @@ protected:
 
 TEST_F(ImportFuzzTest, MutatedExchangeFilesNeverHarmTheDatabase)
 {
-    const qint64 id = insertFullRecipe({{"Name", "Pie"}, {"Description", "d'"}, {"Servings", 4},
-                                        {"Category", "Fuzz"}, {"Cooking Method", "Bake"}});
+    const qint64 id = insertFullRecipe({{"Name", "Pie"},
+                                        {"Description", "d'"},
+                                        {"Servings", 4},
+                                        {"Category", "Fuzz"},
+                                        {"Cooking Method", "Bake"}});
     const QString seedFile = dataPath("seed.sqlite");
     exportRecipe(id, seedFile);
     const QByteArray seedBytes = fileBytes(seedFile);
@@ -89,8 +92,8 @@ TEST_F(ImportFuzzTest, MutatedExchangeFilesNeverHarmTheDatabase)
     for (; clock.elapsed() < budget; ++runs) {
         SCOPED_TRACE(QStringLiteral("seed %1, run %2").arg(seed).arg(runs).toStdString());
         writeBytes(path, mutate(seedBytes, random));
-        const Answer answer = std::array{Answer::Action, Answer::Alternate,
-                                         Answer::Cancel}[random() % 3];
+        const Answer answer =
+            std::array{Answer::Action, Answer::Alternate, Answer::Cancel}[random() % 3];
         const int count = recipeCount();
         dialogs->messages.clear();
         importFile(path, answer);

@@ -89,7 +89,9 @@ TEST_F(ImportTest, UniqueNamesCountFromOneAndMatchExactly)
         {{"Soup (1)"}, "Soup (1)", true, "Soup (1) (1)"},
         {{"Soup", "Soup (1)", "Soup (2)", "Soup (3)", "Soup (4)", "Soup (5)", "Soup (6)",
           "Soup (7)", "Soup (8)", "Soup (9)"},
-         "Soup", true, "Soup (10)"},
+         "Soup",
+         true,
+         "Soup (10)"},
         {{"soup", "Soup "}, "Soup", false, "Soup (1)"},
         {{"Grandma's Pie"}, "Grandma's Pie", true, "Grandma's Pie (1)"},
         {{""}, "", true, " (1)"},
@@ -113,14 +115,14 @@ TEST_F(ImportTest, UniqueNamesCountFromOneAndMatchExactly)
 
 TEST_F(ImportTest, LookupMergeAddsMissingValuesVerbatim)
 {
-    const QString path = makeFile(
-        "lookups.sqlite",
-        {"CREATE TABLE Categories (Category)", "CREATE TABLE Cuisine (Kind)",
-         "CREATE TABLE Method (\"Cooking Method\")",
-         "INSERT INTO Categories VALUES ('Dessert'), ('dessert'), (''), (NULL), ('  '), "
-         "('Gran''s')",
-         "INSERT INTO Cuisine VALUES ('Nordic')",
-         "INSERT INTO Method VALUES ('Zap'), ('Zap'), ('Bake')"});
+    const QString path =
+        makeFile("lookups.sqlite",
+                 {"CREATE TABLE Categories (Category)", "CREATE TABLE Cuisine (Kind)",
+                  "CREATE TABLE Method (\"Cooking Method\")",
+                  "INSERT INTO Categories VALUES ('Dessert'), ('dessert'), (''), (NULL), ('  '), "
+                  "('Gran''s')",
+                  "INSERT INTO Cuisine VALUES ('Nordic')",
+                  "INSERT INTO Method VALUES ('Zap'), ('Zap'), ('Bake')"});
     platform::SQLiteDatabase file;
     file.setDatabaseFile(path);
     file.ConnectReadOnlyUntrusted();
