@@ -20,7 +20,7 @@ using platform::SQLiteDatabase;
 namespace {
 void createFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir() && !QDir().mkdir(path)) {
+    if (!QFileInfo::exists(path) && !QDir().mkdir(path)) {
         throw IOException(QStringLiteral("Could not create folder: ") + path);
     }
 }
@@ -54,6 +54,9 @@ void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& tabl
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The resources live in the static core library: without this reference the linker
+    // would leave them out.
+    Q_INIT_RESOURCE(resources);
     setApplicationName(QStringLiteral("Pantrelle"));
     setOrganizationName(QStringLiteral("Orvane Software"));
     setApplicationVersion(QStringLiteral("1.9.0.0"));

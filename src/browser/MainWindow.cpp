@@ -1,11 +1,15 @@
 #include "browser/MainWindow.h"
 
+#include "about/winAbout.h"
+#include "about/winLicense.h"
 #include "app/App.h"
 #include "app/SqlText.h"
 #include "browser/MainMenuBar.h"
+#include "editor/RecipeWindow.h"
 #include "exchange/BackupRestore.h"
 #include "exchange/RecipeExportAction.h"
 #include "exchange/RecipeImportAction.h"
+#include "html/HtmlExport.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -14,6 +18,7 @@
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/WindowPlacement.h"
+#include "report/ReportActions.h"
 
 #include <QAction>
 #include <QDir>
@@ -272,24 +277,27 @@ void MainWindow::LoadRecipeList()
         DebugLog(QStringLiteral("SQL: ") + sql);
 
         const platform::RowSet result = app->db->SelectSQL(sql);
-        std::vector<QStringList> rows;
-        rows.reserve(size_t(result.RowCount()));
+        std::vector<QVariant> cells;
+        cells.reserve(size_t(result.RowCount()) * 3);
+        int loaded = 0;
         for (const platform::DatabaseRow& row : result) {
             try {
                 const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
                 const QString name = row.Column(QStringLiteral("Name")).StringValue();
-                QString servings;
+                QVariant servings; // shown as text; NULL and failures show empty
                 try {
-                    servings = row.Column(QStringLiteral("Servings")).StringValue();
+                    servings = row.Column(QStringLiteral("Servings")).Value();
                 } catch (const platform::RuntimeException&) {
                 }
-                rows.push_back({QString::number(id), name, servings});
+                cells.push_back(id);
+                cells.push_back(name);
+                cells.push_back(servings);
+                ++loaded;
             } catch (const platform::RuntimeException& e) {
                 DebugLog(QStringLiteral("Error reading recipe row: ") + e.Message);
             }
         }
-        const int loaded = int(rows.size());
-        lstRecipes->setRows(std::move(rows));
+        lstRecipes->setCells(std::move(cells));
         DebugLog(QStringLiteral("Loaded %1 recipes").arg(loaded));
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipes: ") + e.Message);
@@ -339,6 +347,7 @@ void MainWindow::openEditor(const QString& mode, std::optional<qint64> recipeId)
     if (recipeId) {
         EditRecipeID = *recipeId;
     }
+    RecipeWindow::instance()->Show();
 }
 
 void MainWindow::btnViewRecipe_Pressed()
@@ -433,19 +442,17 @@ void MainWindow::btnPDF_Pressed()
 
 void MainWindow::PrintRecipe(qint64 recipeId)
 {
-    Q_UNUSED(recipeId);
+    PrintRecipeReport(recipeId);
 }
 
 void MainWindow::CreateRecipePDF(qint64 recipeId, const QString& recipeName)
 {
-    Q_UNUSED(recipeId);
-    Q_UNUSED(recipeName);
+    ExportRecipePdf(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeHTML(qint64 recipeId, const QString& recipeName)
 {
-    Q_UNUSED(recipeId);
-    Q_UNUSED(recipeName);
+    ExportRecipeHtml(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)
@@ -486,11 +493,13 @@ bool MainWindow::FileQuit_Action()
 
 bool MainWindow::HelpAbout_Action()
 {
+    winAbout::instance()->Show();
     return true;
 }
 
 bool MainWindow::HelpLicenseAgreement_Action()
 {
+    winLicense::instance()->Show();
     return true;
 }
 

@@ -4,10 +4,10 @@
 #include "app/FileTypeGroup1.h"
 #include "exchange/AtomicFileCopy.h"
 #include "exchange/ExchangeExport.h"
-#include "exchange/FileNames.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/ListBox.h"
+#include "report/OutputText.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -35,8 +35,9 @@ public:
     virtual void messageBox(const QString& text) = 0;
     // Closing the dialog any other way than by a button counts as Cancel.
     virtual Answer messageDialog(const MessageDialogSpec& spec) = 0;
-    // The chosen path, or empty when cancelled.
-    virtual QString saveFile(const FileType& type, const QString& defaultName) = 0;
+    // The chosen path, or empty when cancelled. An empty title keeps the platform's own.
+    virtual QString saveFile(const FileType& type, const QString& defaultName,
+                             const QString& title = {}) = 0;
     virtual QString openFile(const FileType& type) = 0;
     // Lets the user choose and set up a printer; false when cancelled.
     virtual bool printerDialog(QPrinter& printer) = 0;

@@ -55,9 +55,9 @@ void ListBox::addRow(const QStringList& cells)
     m_model->addRow(cells);
 }
 
-void ListBox::setRows(std::vector<QStringList> rows)
+void ListBox::setCells(std::vector<QVariant> cells)
 {
-    m_model->setRows(std::move(rows));
+    m_model->setCells(std::move(cells));
 }
 
 void ListBox::removeRowAt(int row)

@@ -20,7 +20,8 @@ public:
     int columnCount() const;
     void removeAllRows();
     void addRow(const QStringList& cells);
-    void setRows(std::vector<QStringList> rows);
+    // Replaces every row at once: cells row after row, columnCount() per row.
+    void setCells(std::vector<QVariant> cells);
     void removeRowAt(int row);
     int lastAddedRowIndex() const { return rowCount() - 1; }
     QString cellTextAt(int row, int column) const;

@@ -9,7 +9,7 @@ ListBoxModel::ListBoxModel(QStringList headings, QObject* parent)
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() || m_headings.isEmpty() ? 0 : int(m_cells.size()) / columnCount();
 }
 
 int ListBoxModel::columnCount(const QModelIndex& parent) const
@@ -36,22 +36,24 @@ QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int 
 void ListBoxModel::removeAllRows()
 {
     beginResetModel();
-    m_rows.clear();
+    m_cells.clear();
     endResetModel();
 }
 
 void ListBoxModel::addRow(const QStringList& cells)
 {
-    const int row = int(m_rows.size());
+    const int row = rowCount();
     beginInsertRows({}, row, row);
-    m_rows.push_back(cells);
+    for (int column = 0; column < columnCount(); ++column) {
+        m_cells.push_back(column < cells.size() ? cells[column] : QString());
+    }
     endInsertRows();
 }
 
-void ListBoxModel::setRows(std::vector<QStringList> rows)
+void ListBoxModel::setCells(std::vector<QVariant> cells)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_cells = std::move(cells);
     endResetModel();
 }
 
@@ -61,17 +63,17 @@ void ListBoxModel::removeRowAt(int row)
         return;
     }
     beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
+    const auto first = m_cells.begin() + row * columnCount();
+    m_cells.erase(first, first + columnCount());
     endRemoveRows();
 }
 
 QString ListBoxModel::cellText(int row, int column) const
 {
-    if (row < 0 || row >= rowCount()) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return {};
     }
-    const QStringList& cells = m_rows[size_t(row)];
-    return column >= 0 && column < cells.size() ? cells[column] : QString();
+    return m_cells[size_t(row * columnCount() + column)].toString();
 }
 
 void ListBoxModel::setCellText(int row, int column, const QString& text)
@@ -79,11 +81,7 @@ void ListBoxModel::setCellText(int row, int column, const QString& text)
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return;
     }
-    QStringList& cells = m_rows[size_t(row)];
-    while (cells.size() <= column) {
-        cells << QString();
-    }
-    cells[column] = text;
+    cell(row, column) = text;
     emit dataChanged(index(row, column), index(row, column));
 }
 

@@ -90,31 +90,37 @@ RowSet PreparedStatement::SelectSQL()
     for (int i = 0; i < count; ++i) {
         names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
     }
-    auto sharedNames = std::make_shared<const QStringList>(names);
-    std::vector<DatabaseRow> rows;
+    std::vector<DatabaseColumn> values;
+    values.reserve(size_t(count) * 256);
     int rc;
     while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
-        std::vector<DatabaseColumn> values;
-        values.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
-            if (sqlite3_column_type(m_statement, i) == SQLITE_NULL) {
-                values.emplace_back();
-                continue;
-            }
-            const qint64 integer = sqlite3_column_int64(m_statement, i);
-            const double real = sqlite3_column_double(m_statement, i);
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
-            const int bytes = sqlite3_column_bytes(m_statement, i);
-            values.emplace_back(false, integer, real, QString::fromUtf8(text, bytes));
+            values.push_back(readColumn(i));
         }
-        rows.emplace_back(sharedNames, std::move(values));
     }
     if (rc != SQLITE_DONE) {
         sqlite3_reset(m_statement);
         fail();
     }
     sqlite3_reset(m_statement);
-    return RowSet(names, std::move(rows));
+    return RowSet(names, std::move(values));
+}
+
+DatabaseColumn PreparedStatement::readColumn(int index) const
+{
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return DatabaseColumn::integer(sqlite3_column_int64(m_statement, index));
+    case SQLITE_FLOAT:
+        return DatabaseColumn::real(sqlite3_column_double(m_statement, index));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+        return DatabaseColumn::text(
+            QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index)));
+    }
+    }
 }
 
 } // namespace platform

@@ -26,6 +26,7 @@ public:
 
 private:
     [[noreturn]] void fail() const;
+    DatabaseColumn readColumn(int index) const;
 
     sqlite3* m_db;
     sqlite3_stmt* m_statement;

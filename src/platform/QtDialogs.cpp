@@ -68,9 +68,10 @@ Dialogs::Answer QtDialogs::messageDialog(const MessageDialogSpec& spec)
     return Answer::Cancel;
 }
 
-QString QtDialogs::saveFile(const FileType& type, const QString& defaultName)
+QString QtDialogs::saveFile(const FileType& type, const QString& defaultName,
+                           const QString& title)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), defaultName, type.filter());
+    QFileDialog dialog(QApplication::activeWindow(), title, defaultName, type.filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(type.defaultSuffix());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -9,7 +9,8 @@ class QtDialogs : public Dialogs {
 public:
     void messageBox(const QString& text) override;
     Answer messageDialog(const MessageDialogSpec& spec) override;
-    QString saveFile(const FileType& type, const QString& defaultName) override;
+    QString saveFile(const FileType& type, const QString& defaultName,
+                     const QString& title = {}) override;
     QString openFile(const FileType& type) override;
     bool printerDialog(QPrinter& printer) override;
     void openUrl(const QUrl& url) override;

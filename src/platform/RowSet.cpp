@@ -4,19 +4,120 @@
 
 namespace platform {
 
-DatabaseRow::DatabaseRow(std::shared_ptr<const QStringList> names, std::vector<DatabaseColumn> values)
-    : m_names(std::move(names)), m_values(std::move(values))
+namespace {
+// The leading number of a text, read the way SQLite converts text to a number.
+double leadingNumber(const QString& text, bool integerOnly)
 {
+    const QByteArray bytes = text.trimmed().toLatin1();
+    qsizetype end = 0;
+    if (end < bytes.size() && (bytes[end] == '-' || bytes[end] == '+')) {
+        ++end;
+    }
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+        ++end;
+    }
+    if (!integerOnly && end < bytes.size() && bytes[end] == '.') {
+        ++end;
+        while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+            ++end;
+        }
+    }
+    bool ok = false;
+    const double value = bytes.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+} // namespace
+
+DatabaseColumn DatabaseColumn::integer(qint64 value)
+{
+    DatabaseColumn column;
+    column.m_kind = Kind::Integer;
+    column.m_integer = value;
+    return column;
+}
+
+DatabaseColumn DatabaseColumn::real(double value)
+{
+    DatabaseColumn column;
+    column.m_kind = Kind::Real;
+    column.m_real = value;
+    return column;
+}
+
+DatabaseColumn DatabaseColumn::text(QString value)
+{
+    DatabaseColumn column;
+    column.m_kind = Kind::Text;
+    column.m_text = std::move(value);
+    return column;
+}
+
+qint64 DatabaseColumn::IntegerValue() const
+{
+    switch (m_kind) {
+    case Kind::Integer:
+        return m_integer;
+    case Kind::Real:
+        return qint64(m_real);
+    case Kind::Text: {
+        bool ok = false;
+        const qint64 exact = m_text.trimmed().toLongLong(&ok);
+        return ok ? exact : qint64(leadingNumber(m_text, true));
+    }
+    case Kind::Null:
+        break;
+    }
+    return 0;
+}
+
+double DatabaseColumn::DoubleValue() const
+{
+    switch (m_kind) {
+    case Kind::Integer:
+        return double(m_integer);
+    case Kind::Real:
+        return m_real;
+    case Kind::Text:
+        return leadingNumber(m_text, false);
+    case Kind::Null:
+        break;
+    }
+    return 0;
+}
+
+QString DatabaseColumn::StringValue() const
+{
+    switch (m_kind) {
+    case Kind::Integer:
+        return QString::number(m_integer);
+    case Kind::Real:
+        return QString::number(m_real, 'g', 15);
+    case Kind::Text:
+        return m_text;
+    case Kind::Null:
+        break;
+    }
+    return {};
+}
+
+QVariant DatabaseColumn::Value() const
+{
+    switch (m_kind) {
+    case Kind::Integer:
+        return m_integer;
+    case Kind::Real:
+        return m_real;
+    case Kind::Text:
+        return m_text;
+    case Kind::Null:
+        break;
+    }
+    return {};
 }
 
 const DatabaseColumn& DatabaseRow::Column(const QString& name) const
 {
-    for (qsizetype i = 0; i < m_names->size(); ++i) {
-        if (m_names->at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return m_values[size_t(i)];
-        }
-    }
-    throw InvalidArgumentException(QStringLiteral("Column not found: ") + name);
+    return m_set->value(m_row, m_set->ColumnIndex(name));
 }
 
 const DatabaseColumn& DatabaseRow::ColumnAt(int index) const
@@ -25,12 +126,40 @@ const DatabaseColumn& DatabaseRow::ColumnAt(int index) const
         throw InvalidArgumentException(QStringLiteral("Column index out of range: ")
                                        + QString::number(index));
     }
-    return m_values[size_t(index)];
+    return m_set->value(m_row, index);
 }
 
-RowSet::RowSet(QStringList columnNames, std::vector<DatabaseRow> rows)
-    : m_columnNames(std::move(columnNames)), m_rows(std::move(rows))
+int DatabaseRow::ColumnCount() const
 {
+    return m_set->ColumnCount();
+}
+
+RowSet::RowSet(QStringList columnNames, std::vector<DatabaseColumn> values)
+    : m_columnNames(std::move(columnNames)), m_values(std::move(values))
+{
+}
+
+DatabaseRow RowSet::RowAt(int index) const
+{
+    if (index < 0 || index >= RowCount()) {
+        throw InvalidArgumentException(QStringLiteral("Row index out of range: ")
+                                       + QString::number(index));
+    }
+    return {this, index};
+}
+
+int RowSet::ColumnIndex(const QString& name) const
+{
+    // Callers nearly always spell the name as the query did: try that first.
+    if (const qsizetype exact = m_columnNames.indexOf(name); exact >= 0) {
+        return int(exact);
+    }
+    for (qsizetype i = 0; i < m_columnNames.size(); ++i) {
+        if (m_columnNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            return int(i);
+        }
+    }
+    throw InvalidArgumentException(QStringLiteral("Column not found: ") + name);
 }
 
 } // namespace platform

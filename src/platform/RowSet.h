@@ -1,65 +1,96 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 namespace platform {
 
-// One value of a result row, read once from the engine. NULL reads as empty text and 0.
+class RowSet;
+
+// One value of a result row, kept in the kind the engine gave it; the other kinds are
+// converted on request. NULL reads as empty text and 0.
 class DatabaseColumn {
 public:
-    DatabaseColumn() = default;
-    DatabaseColumn(bool isNull, qint64 integer, double real, QString text)
-        : m_null(isNull), m_integer(integer), m_real(real), m_text(std::move(text))
-    {
-    }
+    enum class Kind : quint8 { Null, Integer, Real, Text };
 
-    bool IsNull() const { return m_null; }
-    qint64 IntegerValue() const { return m_integer; }
-    double DoubleValue() const { return m_real; }
-    const QString& StringValue() const { return m_text; }
+    DatabaseColumn() = default;
+    static DatabaseColumn integer(qint64 value);
+    static DatabaseColumn real(double value);
+    static DatabaseColumn text(QString value);
+
+    bool IsNull() const { return m_kind == Kind::Null; }
+    Kind kind() const { return m_kind; }
+    qint64 IntegerValue() const;
+    double DoubleValue() const;
+    QString StringValue() const;
+    // The value in its own kind: null, qint64, double or QString.
+    QVariant Value() const;
 
 private:
-    bool m_null = true;
+    Kind m_kind = Kind::Null;
     qint64 m_integer = 0;
     double m_real = 0;
     QString m_text;
 };
 
+// A view of one row of a RowSet; valid while the RowSet lives.
 class DatabaseRow {
 public:
-    DatabaseRow(std::shared_ptr<const QStringList> names, std::vector<DatabaseColumn> values);
+    DatabaseRow(const RowSet* set, int row) : m_set(set), m_row(row) {}
 
     // Case-insensitive lookup; an unknown name throws InvalidArgumentException.
     const DatabaseColumn& Column(const QString& name) const;
     const DatabaseColumn& ColumnAt(int index) const;
-    int ColumnCount() const { return int(m_values.size()); }
+    int ColumnCount() const;
 
 private:
-    std::shared_ptr<const QStringList> m_names;
-    std::vector<DatabaseColumn> m_values;
+    const RowSet* m_set;
+    int m_row;
 };
 
 // All rows of a query, read completely before the query returns.
 class RowSet {
 public:
+    class Iterator {
+    public:
+        Iterator(const RowSet* set, int row) : m_set(set), m_row(row) {}
+        DatabaseRow operator*() const { return {m_set, m_row}; }
+        Iterator& operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_row != other.m_row; }
+
+    private:
+        const RowSet* m_set;
+        int m_row;
+    };
+
     RowSet() = default;
-    RowSet(QStringList columnNames, std::vector<DatabaseRow> rows);
+    RowSet(QStringList columnNames, std::vector<DatabaseColumn> values);
 
-    int RowCount() const { return int(m_rows.size()); }
-    bool IsEmpty() const { return m_rows.empty(); }
-    const DatabaseRow& RowAt(int index) const { return m_rows.at(size_t(index)); }
+    int RowCount() const { return m_columnNames.isEmpty() ? 0 : int(m_values.size()) / ColumnCount(); }
+    int ColumnCount() const { return int(m_columnNames.size()); }
+    bool IsEmpty() const { return m_values.empty(); }
+    DatabaseRow RowAt(int index) const;
     const QStringList& ColumnNames() const { return m_columnNames; }
+    // Index of a column by case-insensitive name; throws InvalidArgumentException.
+    int ColumnIndex(const QString& name) const;
+    const DatabaseColumn& value(int row, int column) const
+    {
+        return m_values[size_t(row) * size_t(ColumnCount()) + size_t(column)];
+    }
 
-    auto begin() const { return m_rows.begin(); }
-    auto end() const { return m_rows.end(); }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, RowCount()}; }
 
 private:
     QStringList m_columnNames;
-    std::vector<DatabaseRow> m_rows;
+    std::vector<DatabaseColumn> m_values; // row after row
 };
 
 } // namespace platform

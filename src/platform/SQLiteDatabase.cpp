@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/PreparedStatement.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace platform {
@@ -34,6 +35,10 @@ void SQLiteDatabase::open(int flags)
 {
     if (m_file.isEmpty()) {
         throw DatabaseException(QStringLiteral("no database file"));
+    }
+    if (QFileInfo(m_file).isDir()) {
+        // SQLite would read a directory as an empty database.
+        throw DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(m_file.toUtf8().constData(), &db, flags, nullptr);

@@ -223,10 +223,10 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
          success(drop),
          {},
          [&drop](platform::SQLiteDatabase& db, const QString& id) {
-             const auto row = db.SelectSQL("SELECT Name, Description, Servings, Category FROM "
-                                           "Recipes WHERE id = " +
-                                           id)
-                                  .RowAt(0);
+             const auto rows = db.SelectSQL("SELECT Name, Description, Servings, Category FROM "
+                                            "Recipes WHERE id = " +
+                                            id);
+             const platform::DatabaseRow& row = rows.RowAt(0);
              EXPECT_EQ(row.ColumnAt(0).StringValue(), drop);
              EXPECT_EQ(row.ColumnAt(1).StringValue(), "\"double\" ; 'single'");
              EXPECT_EQ(row.ColumnAt(2).StringValue(), "1); DROP TABLE Recipes; --");

@@ -3,7 +3,6 @@
 #include "support/AppTest.h"
 
 #include <QVariantMap>
-#include <ostream>
 
 namespace platform {
 class SQLiteDatabase;
@@ -36,12 +35,6 @@ protected:
     QByteArray databaseBytes() const;
     int recipeCount();
 };
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 QByteArray fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);

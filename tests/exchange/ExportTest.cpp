@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "exchange/ExchangeExport.h"
-#include "exchange/FileNames.h"
 #include "platform/Exceptions.h"
 #include "platform/SQLiteDatabase.h"
 
@@ -149,19 +148,6 @@ TEST_F(ExportTest, ExistingTargetIsReplacedByTheNewFile)
     file.setDatabaseFile(target());
     file.Connect();
     EXPECT_EQ(column(file, "SELECT Name FROM Recipes"), QStringList{"Soup"});
-}
-
-TEST_F(ExportTest, SanitizeFileNameReplacesOnlyTheNineCharacters)
-{
-    const std::pair<QString, QString> cases[] = {
-        {"Pie: A/B or C?", "Pie- A-B or C-"},
-        {"/\\:*?\"<>|", "---------"},
-        {"", ""},
-        {" a.docx \u00e9", " a.docx \u00e9"},
-    };
-    for (const auto& [name, expected] : cases) {
-        EXPECT_EQ(SanitizeFileName(name), expected) << name.toStdString();
-    }
 }
 
 TEST_F(ExportTest, LookupValuesAreStoredOnceAndExactly)

@@ -26,15 +26,16 @@ platform::Dialogs::Answer ScriptedDialogs::messageDialog(const MessageDialogSpec
     return takeOr(dialogAnswers, Answer::Cancel);
 }
 
-QString ScriptedDialogs::saveFile(const platform::FileType& type, const QString& defaultName)
+QString ScriptedDialogs::saveFile(const platform::FileType& type, const QString& defaultName,
+                                  const QString& title)
 {
-    saveRequests.push_back({type.Name, defaultName});
+    saveRequests.push_back({type.Name, defaultName, title});
     return takeOr(saveAnswers, QString());
 }
 
 QString ScriptedDialogs::openFile(const platform::FileType& type)
 {
-    openRequests.push_back({type.Name, QString()});
+    openRequests.push_back({type.Name, QString(), QString()});
     return takeOr(openAnswers, QString());
 }
 

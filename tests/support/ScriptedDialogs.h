@@ -14,6 +14,7 @@ public:
     struct FileRequest {
         QString typeName;
         QString defaultName;
+        QString title;
     };
 
     // Recorded.
@@ -35,7 +36,8 @@ public:
 
     void messageBox(const QString& text) override;
     Answer messageDialog(const MessageDialogSpec& spec) override;
-    QString saveFile(const platform::FileType& type, const QString& defaultName) override;
+    QString saveFile(const platform::FileType& type, const QString& defaultName,
+                     const QString& title = {}) override;
     QString openFile(const platform::FileType& type) override;
     bool printerDialog(QPrinter& printer) override;
     void openUrl(const QUrl& url) override;

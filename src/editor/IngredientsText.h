@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One row of the editor's ingredient list, as four cell texts.
+struct IngredientEntry {
+    QString id;
+    QString name;
+    QString quantity;
+    QString unit;
+
+    bool operator==(const IngredientEntry&) const = default;
+};
+
+// The stored ingredients text, read back leniently. When reading stopped on an error,
+// `error` holds its message and `rows` the rows read before it.
+struct IngredientsReading {
+    QList<IngredientEntry> rows;
+    std::optional<QString> error;
+};
+
+// Escapes a cell text for a string value of the ingredients text.
+QString EscapeJSONString(const QString& text);
+
+// Writes the ingredients text for the rows, with the writer's debug lines.
+QString CreateIngredientsJSON(const QList<IngredientEntry>& rows);
+
+// Reads the ingredients text into rows. Writes no debug lines, so every caller keeps its own.
+IngredientsReading ReadIngredientsText(const QString& text);
+
+// The decoded value of `key` in one object text, or "" when it has none.
+QString ExtractJSONValue(const QString& objectText, const QString& key);

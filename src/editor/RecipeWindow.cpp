@@ -1,0 +1,290 @@
+#include "editor/RecipeWindow.h"
+
+#include "browser/MainWindow.h"
+#include "editor/EditMenuCommands.h"
+#include "editor/IngredientFieldLayout.h"
+#include "editor/RecipeMenuBar.h"
+#include "platform/AnchoredLayout.h"
+#include "platform/CustomButton.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/WindowPlacement.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+using platform::AnchoredLayout;
+using platform::CustomButton;
+using platform::PopupMenu;
+
+namespace {
+constexpr AnchoredLayout::Edges kLeftTop = AnchoredLayout::Left | AnchoredLayout::Top;
+constexpr AnchoredLayout::Edges kLeftTopRight = kLeftTop | AnchoredLayout::Right;
+constexpr AnchoredLayout::Edges kAllEdges = kLeftTopRight | AnchoredLayout::Bottom;
+constexpr AnchoredLayout::Edges kLeftBottom = AnchoredLayout::Left | AnchoredLayout::Bottom;
+constexpr AnchoredLayout::Edges kRightBottom = AnchoredLayout::Right | AnchoredLayout::Bottom;
+
+const CustomButton::Colors kGreen{{128, 255, 128}, {200, 255, 200}, {0, 202, 0}};
+const CustomButton::Colors kRed{{255, 151, 151}, {255, 213, 213}, {225, 225, 0}};
+const CustomButton::Colors kCyan{{128, 255, 255}, {217, 255, 255}, {0, 200, 200}};
+
+const QString kWhite = QStringLiteral("#ffffff");
+const QString kPaleGreen = QStringLiteral("#ddffdd");
+
+QFont systemFont(int pixelSize, bool bold = false)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QString textColours(const char* widgetClass, const QString& background)
+{
+    return QString::fromLatin1(widgetClass) + QStringLiteral(" { background: ") + background +
+           QStringLiteral("; color: #000000; }");
+}
+} // namespace
+
+RecipeWindow::RecipeWindow()
+{
+    setObjectName(QStringLiteral("RecipeWindow"));
+    Layout();
+    CreateControls0();
+}
+
+void RecipeWindow::Layout()
+{
+    m_menuBar = RecipeMenuBar::instance()->build(this);
+    connectEditMenu(m_menuBar);
+    setMenuBar(m_menuBar);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    new AnchoredLayout(content, {734, 444}, {734, 444}, {32000, 32000});
+    setCentralWidget(content);
+    setWindowTitle(QStringLiteral("Pantrelle - View/Add/Edit"));
+    // A document window with minimize and maximize but no close button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinMaxButtonsHint);
+}
+
+void RecipeWindow::CreateControls0()
+{
+    QWidget* content = centralWidget();
+    auto* layout = static_cast<AnchoredLayout*>(content->layout());
+    // No control of the form is a stop of the Tab key.
+    auto place = [layout](QWidget* widget, const char* name, QRect rect,
+                          AnchoredLayout::Edges locks = kLeftTop) {
+        widget->setObjectName(QString::fromLatin1(name));
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            widget->setFocusPolicy(Qt::ClickFocus);
+        }
+        layout->addWidget(widget, rect, locks);
+    };
+    auto field = [](Qt::Alignment alignment, const QString& background, const QString& tip = {}) {
+        auto* edit = new QLineEdit;
+        edit->setFont(systemFont(12));
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setAlignment(alignment | Qt::AlignVCenter);
+        edit->setStyleSheet(textColours("QLineEdit", background));
+        edit->setToolTip(tip);
+        return edit;
+    };
+    auto area = [] {
+        auto* edit = new QPlainTextEdit;
+        edit->setFont(systemFont(12));
+        edit->setStyleSheet(textColours("QPlainTextEdit", kWhite));
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return edit;
+    };
+    auto label = [](const char* text, Qt::Alignment alignment = Qt::AlignRight) {
+        auto* caption = new QLabel(QString::fromLatin1(text));
+        caption->setFont(systemFont(12, true));
+        caption->setAlignment(alignment | Qt::AlignVCenter);
+        caption->setStyleSheet(QStringLiteral("QLabel { color: #000000; }"));
+        return caption;
+    };
+    auto popup = [](const QStringList& rows) {
+        auto* menu = new PopupMenu;
+        menu->setFont(systemFont(12));
+        for (const QString& row : rows) {
+            menu->addRow(row);
+        }
+        menu->setSelectedRowIndex(0);
+        return menu;
+    };
+    auto button = [](const char* caption, const CustomButton::Colors& colors, int pixelSize) {
+        auto* pressable = new CustomButton(QString::fromLatin1(caption), colors);
+        pressable->setFont(systemFont(pixelSize, true));
+        return pressable;
+    };
+    QStringList scale;
+    for (int i = 1; i <= 10; ++i) {
+        scale << QString::number(i);
+    }
+
+    txtName = field(Qt::AlignLeft, kWhite);
+    place(txtName, "txtName", {113, 9, 196, 22});
+    lblName = label("Recipe Name:");
+    place(lblName, "lblName", {20, 9, 84, 20});
+    txtDescription = area();
+    place(txtDescription, "txtDescription", {116, 77, 598, 56}, kLeftTopRight);
+    lblDiscription = label("Description:");
+    place(lblDiscription, "lblDiscription", {20, 89, 84, 20});
+    txtServings = field(Qt::AlignLeft, kWhite);
+    place(txtServings, "txtServings", {390, 9, 55, 22});
+    lblServings = label("Servings:");
+    place(lblServings, "lblServings", {321, 9, 57, 20});
+    lblIngredients = label("Ingredients:");
+    place(lblIngredients, "lblIngredients", {20, 145, 84, 20});
+    lstIngredients = new platform::ListBox({QStringLiteral("ingredientID"), QStringLiteral("Name"),
+                                            QStringLiteral("Quantity"), QStringLiteral("Unit")},
+                                           QStringLiteral("0,66%,17%,17%"));
+    lstIngredients->setFont(systemFont(12));
+    place(lstIngredients, "lstIngredients", {116, 145, 598, 94}, kLeftTopRight);
+    connect(lstIngredients, &platform::ListBox::selectionChanged, this,
+            &RecipeWindow::lstIngredients_SelectionChanged);
+
+    // The entry fields stay out of the anchored layout: FormSizing places them.
+    txtIngName = field(Qt::AlignLeft, kPaleGreen,
+                       QStringLiteral("Ingredient name/description to be added or updated."));
+    txtIngQuantity = field(Qt::AlignLeft, kPaleGreen,
+                           QStringLiteral("Enter the quantity in decimal format for the ingredient "
+                                          "to be added or updated."));
+    txtIngUnit = field(Qt::AlignLeft, kPaleGreen,
+                       QStringLiteral("Enter the unit for the quantity to be added or updated."));
+    const std::tuple<QLineEdit*, const char*, QRect> entryFields[] = {
+        {txtIngName, "txtIngName", {116, 245, 392, 22}},
+        {txtIngQuantity, "txtIngQuantity", {512, 245, 98, 22}},
+        {txtIngUnit, "txtIngUnit", {614, 245, 100, 22}},
+    };
+    for (const auto& [edit, name, rect] : entryFields) {
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setFocusPolicy(Qt::ClickFocus);
+        edit->setParent(content);
+        edit->setGeometry(rect);
+    }
+    connect(txtIngQuantity, &QLineEdit::textEdited, this,
+            &RecipeWindow::txtIngQuantity_TextChanged);
+
+    lblInstructions = label("Instructions:");
+    place(lblInstructions, "lblInstructions", {20, 279, 84, 20});
+    txtInstructions = area();
+    place(txtInstructions, "txtInstructions", {116, 279, 598, 121}, kAllEdges);
+    popCategoryFilter = popup({QStringLiteral("Add Category")});
+    place(popCategoryFilter, "popCategoryFilter", {457, 9, 144, 22});
+    connect(popCategoryFilter, &PopupMenu::rowChosen, this,
+            &RecipeWindow::popCategoryFilter_SelectionChanged);
+    txtServings1 = field(Qt::AlignHCenter, kWhite);
+    place(txtServings1, "txtServings1", {113, 43, 70, 22});
+    lblServings1 = label("Prepare Time:");
+    place(lblServings1, "lblServings1", {20, 43, 83, 20});
+    popCuisine = popup({QStringLiteral("Add Cuisine Type")});
+    place(popCuisine, "popCuisine", {269, 43, 144, 22});
+    connect(popCuisine, &PopupMenu::rowChosen, this, &RecipeWindow::popCuisine_SelectionChanged);
+    popCookingMethod = popup({QStringLiteral("Add Cooking Method")});
+    place(popCookingMethod, "popCookingMethod", {425, 43, 144, 22});
+    connect(popCookingMethod, &PopupMenu::rowChosen, this,
+            &RecipeWindow::popCookingMethod_SelectionChanged);
+    lblDifficulty = label("Difficulty:");
+    place(lblDifficulty, "lblDifficulty", {588, 45, 64, 20});
+    popDifficulty = popup(scale);
+    place(popDifficulty, "popDifficulty", {664, 43, 50, 22});
+    lblRating = label("Rating:");
+    place(lblRating, "lblRating", {606, 9, 50, 20});
+    popRating = popup(scale);
+    place(popRating, "popRating", {664, 9, 50, 22});
+
+    btnAddIngredient = button("Add/Update", kGreen, 12);
+    place(btnAddIngredient, "btnAddIngredient", {11, 245, 90, 22});
+    connect(btnAddIngredient, &CustomButton::clicked, this,
+            &RecipeWindow::btnAddIngredient_Pressed);
+    btnRemoveIngredient = button("Remove", kRed, 12);
+    place(btnRemoveIngredient, "btnRemoveIngredient", {11, 180, 90, 22});
+    connect(btnRemoveIngredient, &CustomButton::clicked, this,
+            &RecipeWindow::btnRemoveIngredient_Pressed);
+    btnOK = button("OK", kGreen, 14);
+    place(btnOK, "btnOK", {654, 412, 60, 22}, kRightBottom);
+    connect(btnOK, &CustomButton::clicked, this, &RecipeWindow::btnOK_Pressed);
+    btnCancel = button("Cancel", kRed, 14);
+    place(btnCancel, "btnCancel", {582, 412, 60, 22}, kRightBottom);
+    connect(btnCancel, &CustomButton::clicked, this, &RecipeWindow::btnCancel_Pressed);
+    lblMinutes = label("Minutes", Qt::AlignLeft);
+    place(lblMinutes, "lblMinutes", {187, 45, 57, 20});
+    btnAI = button("Ask AI", kCyan, 14);
+    btnAI->setToolTip(
+        QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. Ask "
+                       "recipes that use certain cooking methods. Ask questions about cooking. "
+                       "Ask whatever questions you can think of. It does not connect to your "
+                       "recipes.\r\n"));
+    place(btnAI, "btnAI", {20, 412, 60, 22}, kLeftBottom);
+    connect(btnAI, &CustomButton::clicked, this, &RecipeWindow::btnAI_Pressed);
+}
+
+QAction* RecipeWindow::menuEntry(const QString& name) const
+{
+    return m_menuBar->findChild<QAction*>(name);
+}
+
+void RecipeWindow::Event_Opening()
+{
+    OpenedMode = MainWindow::instance()->Mode;
+    OpenedRecipeID = MainWindow::instance()->EditRecipeID;
+    RecipeWindow::instance()->setWindowTitle(QStringLiteral("Pantrelle - ") + OpenedMode);
+    FormSizing();
+    resize(sizeHint());
+    platform::placeWindow(this, 1);
+}
+
+void RecipeWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Event_Resized();
+}
+
+void RecipeWindow::Event_Resized()
+{
+    FormSizing();
+}
+
+void RecipeWindow::FormSizing()
+{
+    if (centralWidget()->width() < 1) {
+        return;
+    }
+    const IngredientFieldPlaces places = IngredientFieldLayout(
+        txtInstructions->width(), lstIngredients->width(), lstIngredients->rowCount());
+    const int top = txtIngName->y();
+    const int height = txtIngName->height();
+    txtIngName->setGeometry(places.nameLeft, top, places.nameWidth, height);
+    txtIngQuantity->setGeometry(places.quantityLeft, top, places.quantityWidth, height);
+    txtIngUnit->setGeometry(places.unitLeft, top, places.unitWidth, height);
+}
+
+void RecipeWindow::lstIngredients_SelectionChanged() {}
+
+void RecipeWindow::txtIngQuantity_TextChanged() {}
+
+void RecipeWindow::popCategoryFilter_SelectionChanged() {}
+
+void RecipeWindow::popCuisine_SelectionChanged() {}
+
+void RecipeWindow::popCookingMethod_SelectionChanged() {}
+
+void RecipeWindow::btnAddIngredient_Pressed() {}
+
+void RecipeWindow::btnRemoveIngredient_Pressed() {}
+
+void RecipeWindow::btnOK_Pressed() {}
+
+void RecipeWindow::btnCancel_Pressed()
+{
+    RecipeWindow::instance()->close();
+}
+
+// Wired to the assistant's conversation window together with the main window's button.
+void RecipeWindow::btnAI_Pressed() {}

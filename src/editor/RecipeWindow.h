@@ -1,0 +1,94 @@
+#pragma once
+
+#include "editor/IngredientsText.h"
+#include "platform/ProgramWindow.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+namespace platform {
+class CustomButton;
+class ListBox;
+class PopupMenu;
+} // namespace platform
+
+// The recipe editor: one window at a time that adds, edits or views a recipe, in the mode
+// and for the recipe the main window chose when the editor opened.
+class RecipeWindow : public platform::ProgramWindow<RecipeWindow, QMainWindow> {
+    Q_OBJECT
+public:
+    RecipeWindow();
+
+    void Event_Opening();
+    // Runs on every size change, during a drag too.
+    void Event_Resized();
+    void FormSizing();
+
+    void LoadCategoryFilter();
+    void LoadCookingMethod();
+    void LoadCuisineType();
+    void LoadRecipe(qint64 recipeId);
+
+    // The mode and recipe id the editor opened with; they never follow the main window.
+    QString OpenedMode;
+    qint64 OpenedRecipeID = 0;
+
+    QLineEdit* txtName = nullptr;
+    QLabel* lblName = nullptr;
+    QPlainTextEdit* txtDescription = nullptr;
+    QLabel* lblDiscription = nullptr;
+    QLineEdit* txtServings = nullptr;
+    QLabel* lblServings = nullptr;
+    QLabel* lblIngredients = nullptr;
+    platform::ListBox* lstIngredients = nullptr;
+    QLineEdit* txtIngName = nullptr;
+    QLineEdit* txtIngQuantity = nullptr;
+    QLineEdit* txtIngUnit = nullptr;
+    QLabel* lblInstructions = nullptr;
+    QPlainTextEdit* txtInstructions = nullptr;
+    platform::PopupMenu* popCategoryFilter = nullptr;
+    QLineEdit* txtServings1 = nullptr;
+    QLabel* lblServings1 = nullptr;
+    platform::PopupMenu* popCuisine = nullptr;
+    platform::PopupMenu* popCookingMethod = nullptr;
+    QLabel* lblDifficulty = nullptr;
+    platform::PopupMenu* popDifficulty = nullptr;
+    QLabel* lblRating = nullptr;
+    platform::PopupMenu* popRating = nullptr;
+    platform::CustomButton* btnAddIngredient = nullptr;
+    platform::CustomButton* btnRemoveIngredient = nullptr;
+    platform::CustomButton* btnOK = nullptr;
+    platform::CustomButton* btnCancel = nullptr;
+    QLabel* lblMinutes = nullptr;
+    platform::CustomButton* btnAI = nullptr;
+
+    void lstIngredients_SelectionChanged();
+    void txtIngQuantity_TextChanged();
+    void popCategoryFilter_SelectionChanged();
+    void popCuisine_SelectionChanged();
+    void popCookingMethod_SelectionChanged();
+    void btnAddIngredient_Pressed();
+    void btnRemoveIngredient_Pressed();
+    void btnOK_Pressed();
+    void btnCancel_Pressed();
+    void btnAI_Pressed();
+
+    // The menu entry of that name in this window's menu bar, or null.
+    QAction* menuEntry(const QString& name) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls0();
+
+    bool isLoadingCategories = false;
+    bool isLoadingCuisines = false;
+    bool isLoadingMethods = false;
+    QMenuBar* m_menuBar = nullptr;
+};

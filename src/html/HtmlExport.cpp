@@ -1,0 +1,45 @@
+#include "html/HtmlExport.h"
+
+#include "app/FileTypeGroup1.h"
+#include "html/RecipeHTML.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "report/OutputSteps.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+using platform::Dialogs;
+
+bool SaveHTMLToFile(const QString& text, const QString& path)
+{
+    try {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw platform::IOException(file.errorString());
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.commit())
+            throw platform::IOException(file.errorString());
+        Dialogs::instance().messageBox(QStringLiteral("HTML file saved successfully: \n") +
+                                       QFileInfo(path).fileName());
+        return true;
+    } catch (const platform::IOException& e) {
+        Dialogs::instance().messageBox(QStringLiteral("Error saving HTML file: ") + e.Message);
+        return false;
+    }
+}
+
+void ExportRecipeHtml(qint64 recipeId, const QString& recipeName)
+{
+    const FileOutput html{QStringLiteral("Could not load recipe data for HTML creation."),
+                          QStringLiteral("Error creating HTML: "), FileTypeGroup1::Html(),
+                          QStringLiteral(".html")};
+    RunFileOutput(recipeId, recipeName, html,
+                  [](const RecipePrintRecord& record, const QString& path) {
+                      // Only a page that was saved is opened; a failed save must not show an
+                      // older file of that name.
+                      if (SaveHTMLToFile(GenerateRecipeHTML(record), path))
+                          Dialogs::instance().openUrl(QUrl::fromLocalFile(path));
+                  });
+}

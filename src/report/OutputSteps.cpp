@@ -1,0 +1,43 @@
+#include "report/OutputSteps.h"
+
+#include "app/DatabaseAccess.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "report/OutputText.h"
+
+using platform::Dialogs;
+
+std::optional<RecipePrintRecord> ReadRecipeForOutput(qint64 recipeId,
+                                                     const QString& noRecordMessage)
+{
+    platform::SQLiteDatabase* db = nullptr;
+    try {
+        db = &EnsureDatabaseConnected();
+    } catch (const platform::DatabaseException& e) {
+        Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
+        return std::nullopt;
+    }
+    auto record = GetRecipeForPrint(*db, recipeId);
+    if (!record)
+        Dialogs::instance().messageBox(noRecordMessage);
+    return record;
+}
+
+void RunFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput& output,
+                   const std::function<void(const RecipePrintRecord&, const QString&)>& write)
+{
+    const auto record = ReadRecipeForOutput(recipeId, output.noRecordMessage);
+    if (!record)
+        return;
+    try {
+        const QString path = Dialogs::instance().saveFile(
+            *output.type, SanitizeFileName(recipeName) + output.extension);
+        if (path.isEmpty())
+            return;
+        if (IsRecipeDatabaseFile(path))
+            throw platform::IOException(recipeDatabaseRefusal());
+        write(*record, path);
+    } catch (const platform::RuntimeException& e) {
+        Dialogs::instance().messageBox(output.errorPrefix + e.Message);
+    }
+}

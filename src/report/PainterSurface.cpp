@@ -1,0 +1,56 @@
+#include "report/PainterSurface.h"
+
+#include "platform/Exceptions.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device)
+    : m_painter(painter), m_device(device)
+{
+    const QRectF paper = device.pageLayout().fullRect(QPageLayout::Point);
+    m_width = paper.width();
+    m_height = paper.height();
+    const double scale = device.logicalDpiX() / 72.0;
+    m_painter.resetTransform();
+    m_painter.scale(scale, scale);
+}
+
+QFont PainterSurface::currentFont() const
+{
+    QFont font(FontName());
+    // Pixel size in the scaled painter is a size in points.
+    font.setPixelSize(FontSize());
+    font.setBold(Bold());
+    return font;
+}
+
+void PainterSurface::applyState()
+{
+    m_painter.setFont(currentFont());
+    m_painter.setPen(DrawingColor());
+}
+
+void PainterSurface::DrawText(const QString& text, double x, double y)
+{
+    applyState();
+    m_painter.drawText(QPointF(x, y), text);
+}
+
+void PainterSurface::DrawLine(double x1, double y1, double x2, double y2)
+{
+    applyState();
+    m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+double PainterSurface::TextWidth(const QString& text) const
+{
+    return QFontMetricsF(currentFont(), &m_device).horizontalAdvance(text);
+}
+
+void PainterSurface::NextPage()
+{
+    if (!m_device.newPage())
+        throw platform::IOException(QStringLiteral("Could not start a new page"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "report/ReportSurface.h"
+
+#include <QFont>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// The report surface over an active QPainter on a printer or PDF writer: the whole paper
+// in points, whatever the device's resolution.
+class PainterSurface : public ReportSurface {
+public:
+    PainterSurface(QPainter& painter, QPagedPaintDevice& device);
+
+    double Width() const override { return m_width; }
+    double Height() const override { return m_height; }
+    void DrawText(const QString& text, double x, double y) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    double TextWidth(const QString& text) const override;
+    void NextPage() override;
+
+private:
+    QFont currentFont() const;
+    void applyState();
+
+    QPainter& m_painter;
+    QPagedPaintDevice& m_device;
+    double m_width;
+    double m_height;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "report/FooterDate.h"
+
+#include <QString>
+
+class QIODevice;
+struct RecipePrintRecord;
+
+// Writes the recipe report as a US Letter PDF titled "Recipe: " and the name. False when
+// the PDF gives no painter; drawing failures pass to the caller.
+bool WriteRecipePdf(QIODevice& out, const RecipePrintRecord& record, const QString& name,
+                    FooterClock clock = CurrentFooterDate);

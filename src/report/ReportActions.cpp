@@ -1,0 +1,92 @@
+#include "report/ReportActions.h"
+
+#include "app/FileTypeGroup1.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "report/OutputSteps.h"
+#include "report/PainterSurface.h"
+#include "report/PdfWindow.h"
+#include "report/RecipePdf.h"
+#include "report/RecipeReport.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+
+using platform::Dialogs;
+using platform::RuntimeException;
+
+namespace {
+
+void message(const QString& text)
+{
+    Dialogs::instance().messageBox(text);
+}
+
+// False when the user cancelled or the dialog failed (the failure already told).
+bool choosePrinter(QPrinter& printer)
+{
+    try {
+        return Dialogs::instance().printerDialog(printer);
+    } catch (const RuntimeException& e) {
+        message(QStringLiteral("Could not access printer: ") + e.Message);
+        return false;
+    }
+}
+
+void writePdfAtomically(const QString& path, const RecipePrintRecord& record,
+                        const QString& recipeName)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw platform::IOException(file.errorString());
+    if (!WriteRecipePdf(file, record, recipeName)) {
+        message(QStringLiteral("Could not create PDF graphics context"));
+        return;
+    }
+    if (!file.commit())
+        throw platform::IOException(file.errorString());
+    PdfWindow::instance()->LoadPDF(path);
+    PdfWindow::instance()->Show();
+}
+
+} // namespace
+
+void PrintRecipeReport(qint64 recipeId)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PrintRecipeReport(recipeId, printer);
+}
+
+void PrintRecipeReport(qint64 recipeId, QPrinter& printer)
+{
+    const auto record =
+        ReadRecipeForOutput(recipeId, QStringLiteral("Could not load recipe data for printing."));
+    if (!record || !choosePrinter(printer))
+        return;
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        message(QStringLiteral("Could not access printer: The print job could not be started."));
+        return;
+    }
+    try {
+        PainterSurface surface(painter, printer);
+        DrawRecipeReport(surface, *record);
+    } catch (const RuntimeException& e) {
+        message(QStringLiteral("Error printing recipe: ") + e.Message);
+    }
+    // Ends the job: the pages drawn so far go to the printer, also after a failure.
+    painter.end();
+}
+
+void ExportRecipePdf(qint64 recipeId, const QString& recipeName)
+{
+    const FileOutput pdf{QStringLiteral("Could not load recipe data for PDF creation."),
+                         QStringLiteral("Error creating PDF: "), FileTypeGroup1::Pdf(),
+                         QStringLiteral(".pdf")};
+    RunFileOutput(recipeId, recipeName, pdf,
+                  [&recipeName](const RecipePrintRecord& record, const QString& path) {
+                      writePdfAtomically(path, record, recipeName);
+                  });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "report/FooterDate.h"
+
+#include <QStringList>
+
+class ReportSurface;
+
+// Lays report content out over successive pages of one surface: page breaks with a footer
+// on every page left, word-wrapped text and the ingredient bullet list. Positions are
+// baselines in whole points; each routine returns the baseline that follows what it drew.
+class ReportFrame {
+public:
+    explicit ReportFrame(ReportSurface& g, FooterClock clock = CurrentFooterDate);
+
+    ReportSurface& surface() const { return m_g; }
+
+    // A fresh page (baseline 72) when y + 40 passes maxY, after the footer of the page left.
+    qint64 CheckPageBreak(qint64 y, qint64 maxY, qint64 leftMargin, qint64 bottomMargin);
+    // The grey footer line 15 points below the bottom margin; leaves font and colour as found.
+    void PlaceFooterAtBottom(qint64 leftMargin, qint64 bottomMargin);
+    qint64 DrawWrappedTextWithPagination(const QString& text, qint64 x, qint64 y, qint64 maxWidth,
+                                         qint64 maxY, qint64 leftMargin, qint64 bottomMargin);
+    qint64 DrawIngredientsListWithPagination(const QString& text, qint64 x, qint64 y,
+                                             qint64 maxWidth, qint64 maxY, qint64 leftMargin,
+                                             qint64 bottomMargin);
+
+    // The lines one paragraph wraps into at that width; words wider than the width are
+    // broken between characters so nothing runs off the page.
+    QStringList wrapParagraph(const QString& paragraph, double maxWidth) const;
+
+private:
+    QString longestFittingPrefix(const QString& word, double maxWidth) const;
+
+    ReportSurface& m_g;
+    FooterClock m_clock;
+};

@@ -1,0 +1,181 @@
+#include "AppTest.h"
+
+#include "app/App.h"
+#include "app/RecipeSchema.h"
+#include "platform/SQLiteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+using platform::RowSet;
+
+namespace {
+class DatabaseOpeningTest : public AppTest {
+protected:
+    QString level1() const { return dataPath(QStringLiteral("Orvane\u2011Software")); }
+    QString level2() const { return level1() + QStringLiteral("/Pantrelle"); }
+    QString dbFile() const { return level2() + QStringLiteral("/Pantrelle.sqlite"); }
+
+    QStringList column(const QString& sql)
+    {
+        QStringList values;
+        for (const auto& row : db().SelectSQL(sql)) {
+            values << row.ColumnAt(0).StringValue();
+        }
+        return values;
+    }
+
+    static QStringList expectedFirstRunLog()
+    {
+        QStringList lines;
+        for (const RecipeSchema::LookupTable& table : RecipeSchema::lookupTables()) {
+            lines << table.createdLine;
+            for (const QString& value : table.defaults) {
+                lines << table.storedPrefix + value;
+            }
+            lines << QStringLiteral("Added %1 of %1%2").arg(table.defaults.size()).arg(table.summaryWord);
+        }
+        return lines;
+    }
+};
+
+int denyCategories(void*, int action, const char* table, const char*, const char*, const char*)
+{
+    return action == SQLITE_CREATE_TABLE && QByteArray(table) == "Categories" ? SQLITE_DENY
+                                                                              : SQLITE_OK;
+}
+} // namespace
+
+TEST_F(DatabaseOpeningTest, FirstRunCreatesSchemaDefaultsAndLogsEveryValue)
+{
+    openDatabase();
+
+    EXPECT_TRUE(db().IsConnected());
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_EQ(db().DatabaseFile(), dbFile());
+    EXPECT_EQ(log, expectedFirstRunLog());
+
+    QStringList expectedSql;
+    for (QString statement : RecipeSchema::createStatements()) {
+        expectedSql << statement.remove(QStringLiteral(" IF NOT EXISTS"));
+    }
+    EXPECT_EQ(column("SELECT sql FROM sqlite_master WHERE type = 'table' AND name <> "
+                     "'sqlite_sequence' ORDER BY rowid"),
+              expectedSql);
+    EXPECT_EQ(column("SELECT count(*) FROM Recipes"), QStringList{"0"});
+    const auto& tables = RecipeSchema::lookupTables();
+    EXPECT_EQ(column("SELECT Category FROM Categories ORDER BY id"), tables[0].defaults);
+    EXPECT_EQ(column("SELECT \"Cuisine Type\" FROM Cuisine ORDER BY id"), tables[1].defaults);
+    EXPECT_EQ(column("SELECT \"Cooking Method\" FROM Method ORDER BY id"), tables[2].defaults);
+    EXPECT_EQ(column("SELECT hex(\"Cooking Method\") FROM Method WHERE id = 6"),
+              QStringList{"53617574C3A9"});
+}
+
+TEST_F(DatabaseOpeningTest, LaterStartKeepsUserRowsAndAddsNothing)
+{
+    openDatabase();
+    db().ExecuteSQL("DELETE FROM Categories WHERE Category = 'Brunch'");
+    db().ExecuteSQL("INSERT INTO Categories (Category) VALUES ('brunch')");
+    App::instance()->db.reset();
+    clearLog();
+
+    openDatabase();
+
+    EXPECT_TRUE(db().IsConnected());
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_EQ(column("SELECT count(*) FROM Categories"), QStringList{"17"});
+    EXPECT_EQ(column("SELECT count(*) FROM Categories WHERE Category = 'Brunch'"), QStringList{"0"});
+}
+
+TEST_F(DatabaseOpeningTest, ExistingStatesOfTheDataFolder)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString messagePrefix; // empty: no message box
+        bool connected;
+        bool created;
+    };
+    const Case cases[] = {
+        {"empty file is used as found",
+         [this] {
+             QDir().mkpath(level2());
+             QFile f(dbFile());
+             f.open(QIODevice::WriteOnly);
+         },
+         {}, true, false},
+        {"database file is a directory",
+         [this] { QDir().mkpath(dbFile()); },
+         "Database connection error: ", false, false},
+        {"second level is a file",
+         [this] {
+             QDir().mkpath(level1());
+             QFile f(level2());
+             f.open(QIODevice::WriteOnly);
+         },
+         "Could not create database: ", false, false},
+        {"only the first level exists",
+         [this] { QDir().mkpath(level1()); }, {}, true, true},
+        {"ascii hyphen folder is another folder",
+         [this] {
+             QDir().mkpath(dataPath("Orvane-Software/Pantrelle/Pantrelle.sqlite"));
+         },
+         {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QDir(temp.path()).removeRecursively();
+        QDir().mkpath(temp.path());
+        c.make();
+        openDatabase();
+        ASSERT_TRUE(App::instance()->db);
+        EXPECT_EQ(db().IsConnected(), c.connected);
+        if (c.messagePrefix.isEmpty()) {
+            EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('|').toStdString();
+        } else {
+            ASSERT_EQ(dialogs->messages.size(), 1);
+            EXPECT_TRUE(dialogs->messages[0].startsWith(c.messagePrefix));
+        }
+        if (c.connected) {
+            const bool hasTables =
+                !column("SELECT name FROM sqlite_master WHERE name = 'Recipes'").isEmpty();
+            EXPECT_EQ(hasTables, c.created);
+        }
+    }
+}
+
+TEST_F(DatabaseOpeningTest, FolderThatCannotBeMadeLeavesDatabaseUnconnected)
+{
+    QFile blocker(level1());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_ANY_THROW(openDatabase());
+    ASSERT_TRUE(App::instance()->db);
+    EXPECT_FALSE(db().IsConnected());
+    EXPECT_TRUE(db().DatabaseFile().isEmpty());
+}
+
+TEST_F(DatabaseOpeningTest, FailedCategoriesTableSkipsItsRowsOnly)
+{
+    // The opening makes its own connection: deny the CREATE on every connection opened meanwhile.
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(+[](sqlite3* handle, char**,
+                                                            const void*) -> int {
+        sqlite3_set_authorizer(handle, denyCategories, nullptr);
+        return SQLITE_OK;
+    }));
+    openDatabase();
+    sqlite3_reset_auto_extension();
+
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages[0].startsWith("Failed to create Categories table: "));
+    EXPECT_TRUE(log[0].startsWith("Database Error: "));
+    EXPECT_FALSE(log.join('\n').contains("categor"));
+    EXPECT_TRUE(log.contains("Added 18 of 18 cuisine types"));
+    EXPECT_TRUE(log.contains("Added 23 of 23 cooking methods"));
+    EXPECT_TRUE(db().IsConnected());
+}

@@ -1,0 +1,133 @@
+#include "editor/IngredientsText.h"
+#include "support/AppTest.h"
+
+// Readable failures for row comparisons.
+void PrintTo(const IngredientEntry& row, std::ostream* out)
+{
+    *out << "{" << row.id.toStdString() << "|" << row.name.toStdString() << "|"
+         << row.quantity.toStdString() << "|" << row.unit.toStdString() << "}";
+}
+
+namespace {
+using Rows = QList<IngredientEntry>;
+
+class IngredientsTextTest : public AppTest {};
+} // namespace
+
+TEST_F(IngredientsTextTest, WriterProducesTheBlankFreeFormWithItsDebugLines)
+{
+    const Rows rows = {{"-1", "Flour", "2", "cups"}, {"0", "Salt", "", ""}};
+    EXPECT_EQ(CreateIngredientsJSON(rows),
+              R"([{"id":0,"name":"Flour","quantity":"2","unit":"cups"},)"
+              R"({"id":0,"name":"Salt","quantity":"","unit":""}])");
+    EXPECT_EQ(
+        log,
+        QStringList({
+            "Creating ingredients JSON for 2 ingredients",
+            "Reading ingredient row 0, ID: -1",
+            "Read ingredient: Flour, 2 cups",
+            "Added JSON object for ingredient: Flour",
+            "Reading ingredient row 1, ID: 0",
+            "Read ingredient: Salt,  ",
+            "Added JSON object for ingredient: Salt",
+            R"(Final ingredients JSON: [{"id":0,"name":"Flour","quantity":"2","unit":"cups"},{"id":0,"name":"Salt","quantity":"","unit":""}])",
+        }));
+
+    clearLog();
+    EXPECT_EQ(CreateIngredientsJSON({}), "[]");
+    EXPECT_EQ(log, QStringList(
+                       {"Creating ingredients JSON for 0 ingredients", "No ingredients to save"}));
+}
+
+TEST_F(IngredientsTextTest, WriterIdsAndEscapes)
+{
+    const struct {
+        QString id;
+        QString written;
+    } ids[] = {{"-1", "0"},  {"-7", "0"},  {"abc", "0"},   {"", "0"},
+               {"12", "12"}, {"007", "7"}, {"12abc", "0"}, {"99999999999999999999", "0"}};
+    for (const auto& c : ids) {
+        EXPECT_EQ(CreateIngredientsJSON({{c.id, "", "", ""}}),
+                  "[{\"id\":" + c.written + R"(,"name":"","quantity":"","unit":""}])")
+            << c.id.toStdString();
+    }
+
+    const struct {
+        QString cell;
+        QString escaped;
+    } escapes[] = {
+        {"a\"b", R"(a\"b)"},
+        {"1/2 cup", R"(1\/2 cup)"},
+        {"\\", R"(\\)"},
+        {"a\tb", R"(a\tb)"},
+        {"\r\n", R"(\r\n)"},
+        {QString(QChar(8)) + QChar(12), R"(\b\f)"},
+        {"é ½ ,:{}[] ", "é ½ ,:{}[] "},
+        {QString(QChar(1)), QString(QChar(1))},
+        {"12\"", R"(12\")"},
+        {"\\/", R"(\\\/)"},
+    };
+    for (const auto& c : escapes)
+        EXPECT_EQ(EscapeJSONString(c.cell), c.escaped) << c.cell.toStdString();
+}
+
+TEST_F(IngredientsTextTest, WhatTheWriterWritesReadsBackUnchanged)
+{
+    const QString awkward = QStringLiteral("\"\\/,:{}[]\t\n\r") + QChar(8) + QChar(12) +
+                            QStringLiteral(" é½ 😀 \\u0041 },{ \"id\":5");
+    const Rows rows = {
+        {"0", "Flour", "2", "cups"},
+        {"12", "Salt ", "", ""},
+        {"0", "onion, diced", "1/2", "12\" pan"},
+        {"0", awkward, awkward, awkward},
+        {"0", "", "", ""},
+        {"0", "trailing backslash\\", "\"", "null"},
+    };
+    const IngredientsReading reading = ReadIngredientsText(CreateIngredientsJSON(rows));
+    EXPECT_FALSE(reading.error);
+    EXPECT_EQ(reading.rows, rows);
+
+    Rows many;
+    for (int i = 0; i < 10000; ++i)
+        many.append({"0", "Item " + QString::number(i), "1", "g"});
+    EXPECT_EQ(ReadIngredientsText(CreateIngredientsJSON(many)).rows, many);
+}
+
+TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
+{
+    const Rows none;
+    const Rows oneEmpty = {{"", "", "", ""}};
+    const struct {
+        const char* text;
+        Rows rows;
+    } cases[] = {
+        {"", none},
+        {"[]", none},
+        {"  [] \n", none},
+        {"[ ]", oneEmpty},
+        {"[", oneEmpty},
+        {"]", oneEmpty},
+        {"[\n  { \"id\" : 1, \"name\":  \"Flour\",\n \"quantity\":\t\"2\" },\n"
+         "  {\"unit\": \"g\", \"NAME\":\"Salt\", \"id\":\"3\"}\n]",
+         {{"", "Flour", "2", ""}, {"3", "Salt", "", "g"}}},
+        {R"([{"name":"a","name":"b","id":null,"unit":NULL}])", {{"", "a", "", ""}}},
+        {R"([{"id": 4 ,"name":"x"},])", {{"4", "x", "", ""}}},
+        {R"({"id":2,"name":"bare"})", {{"2", "bare", "", ""}}},
+        {"Flour, Salt", {oneEmpty.first(), oneEmpty.first()}},
+        {R"([{"name":"unterminated}])", oneEmpty},
+        {R"([{"name":"\u0041\q"}])", {{"", R"(\u0041\q)", "", ""}}},
+        {R"([{"name":"a\)", oneEmpty},
+        {R"([{"name":"}, {\"x\"}","unit":"{[,]}"},{"name":{"x":1},"id":-5}])",
+         {{"", R"(}, {"x"})", "", "{[,]}"}, {"-5", R"({"x":1)", "", ""}}},
+        {R"([{{{{"name":"deep"},{"name":"still one"}])", {{"", "deep", "", ""}}},
+        {R"([}}}{"name":"a"},{"name":"b"}])", {{"", "a", "", ""}}},
+        {R"([{"id":)", oneEmpty},
+        {R"([{"id":   )", oneEmpty},
+        {"[{\"name\":\"Crème brûlée\",\"unit\":\"½\"}]", {{"", "Crème brûlée", "", "½"}}},
+    };
+    for (const auto& c : cases) {
+        const IngredientsReading reading = ReadIngredientsText(QString::fromUtf8(c.text));
+        EXPECT_FALSE(reading.error) << c.text;
+        EXPECT_EQ(reading.rows, c.rows) << c.text;
+    }
+}

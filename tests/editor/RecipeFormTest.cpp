@@ -1,0 +1,231 @@
+#include "EditorTest.h"
+#include "browser/MainWindow.h"
+#include "editor/IngredientFieldLayout.h"
+#include "editor/RecipeWindow.h"
+#include "platform/CustomButton.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+class RecipeFormTest : public EditorTest {
+protected:
+    QRect placeOf(RecipeWindow* editor, const char* name)
+    {
+        auto* widget = editor->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget ? widget->geometry() : QRect();
+    }
+    void resizeContent(RecipeWindow* editor, QSize size)
+    {
+        const QSize frame = editor->size() - editor->centralWidget()->size();
+        editor->resize(size + frame);
+        processEvents();
+        ASSERT_EQ(editor->centralWidget()->size(), size);
+    }
+};
+} // namespace
+
+TEST_F(RecipeFormTest, ControlsInCreationOrderWithTheirTextsAndNoTabStops)
+{
+    RecipeWindow* editor = openEditor(QStringLiteral("Add"));
+    const QStringList names = {
+        "txtName",         "lblName",           "txtDescription",   "lblDiscription",
+        "txtServings",     "lblServings",       "lblIngredients",   "lstIngredients",
+        "txtIngName",      "txtIngQuantity",    "txtIngUnit",       "lblInstructions",
+        "txtInstructions", "popCategoryFilter", "txtServings1",     "lblServings1",
+        "popCuisine",      "popCookingMethod",  "lblDifficulty",    "popDifficulty",
+        "lblRating",       "popRating",         "btnAddIngredient", "btnRemoveIngredient",
+        "btnOK",           "btnCancel",         "lblMinutes",       "btnAI"};
+    QStringList created;
+    for (QObject* child : editor->centralWidget()->children()) {
+        if (child->isWidgetType()) {
+            created << child->objectName();
+        }
+    }
+    EXPECT_EQ(created, names);
+
+    for (QWidget* widget : editor->findChildren<QWidget*>()) {
+        if (widget->window() == editor) { // popup lists of the popups are windows of their own
+            EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus)
+                << widget->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(editor->windowTitle(), "Pantrelle - Add");
+    EXPECT_FALSE(editor->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(editor->btnAddIngredient->text(), "Add/Update");
+    EXPECT_EQ(editor->btnRemoveIngredient->text(), "Remove");
+    EXPECT_EQ(editor->btnAI->toolTip().size(), 221);
+    EXPECT_TRUE(editor->btnAI->toolTip().endsWith("\r\n"));
+    EXPECT_EQ(editor->btnOK->colors().fill, QColor(128, 255, 128));
+    EXPECT_EQ(editor->btnCancel->colors().splitLine, QColor(225, 225, 0));
+    EXPECT_EQ(editor->btnAI->colors().fillDisabled, QColor(217, 255, 255));
+    EXPECT_EQ(editor->lblServings1->text(), "Prepare Time:");
+    EXPECT_EQ(editor->txtIngQuantity->toolTip(),
+              "Enter the quantity in decimal format for the ingredient to be added or updated.");
+    EXPECT_EQ(editor->popRating->rowCount(), 10);
+    EXPECT_EQ(editor->popDifficulty->rowValueAt(9), "10");
+    EXPECT_EQ(editor->popRating->selectedRowIndex(), 0);
+    EXPECT_EQ(editor->lstIngredients->cellTextAt(-1, 0), QString());
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+TEST_F(RecipeFormTest, ControlsFollowTheirLocksWhenTheWindowResizes)
+{
+    RecipeWindow* editor = openEditor(QStringLiteral("Add"));
+    struct Case {
+        const char* name;
+        QRect design;
+        bool growsX, growsY, movesX, movesY;
+    };
+    const Case cases[] = {
+        {"txtName", {113, 9, 196, 22}, false, false, false, false},
+        {"popRating", {664, 9, 50, 22}, false, false, false, false},
+        {"txtDescription", {116, 77, 598, 56}, true, false, false, false},
+        {"lstIngredients", {116, 145, 598, 94}, true, false, false, false},
+        {"txtInstructions", {116, 279, 598, 121}, true, true, false, false},
+        {"btnRemoveIngredient", {11, 180, 90, 22}, false, false, false, false},
+        {"btnAddIngredient", {11, 245, 90, 22}, false, false, false, false},
+        {"btnOK", {654, 412, 60, 22}, false, false, true, true},
+        {"btnCancel", {582, 412, 60, 22}, false, false, true, true},
+        {"btnAI", {20, 412, 60, 22}, false, false, false, true},
+    };
+    for (const QSize delta : {QSize(0, 0), QSize(100, 0), QSize(250, 180)}) {
+        resizeContent(editor, QSize(734, 444) + delta);
+        for (const Case& c : cases) {
+            QRect expected = c.design;
+            expected.adjust(0, 0, c.growsX ? delta.width() : 0, c.growsY ? delta.height() : 0);
+            expected.translate(c.movesX ? delta.width() : 0, c.movesY ? delta.height() : 0);
+            EXPECT_EQ(placeOf(editor, c.name), expected) << c.name << " +" << delta.width();
+        }
+        // The entry fields sit under the list's columns at every size.
+        const int w = 598 + delta.width();
+        EXPECT_EQ(placeOf(editor, "txtIngName"), QRect(116, 245, 654 * w / 1000, 22));
+        EXPECT_EQ(placeOf(editor, "txtIngUnit").width(), 17 * w / 100);
+    }
+    editor->resize(300, 200);
+    processEvents();
+    EXPECT_EQ(editor->centralWidget()->size(), QSize(734, 444));
+}
+
+TEST_F(RecipeFormTest, EntryFieldsUseTheListWidthFromTheFifthRow)
+{
+    struct Case {
+        int instructions, list, rows;
+        IngredientFieldPlaces places;
+    };
+    const Case cases[] = {
+        {598, 598, 0, {116, 391, 509, 101, 612, 101}},
+        {598, 598, 4, {116, 391, 509, 101, 612, 101}},
+        {598, 598, 5, {116, 381, 499, 99, 600, 99}},
+        {600, 600, 3, {116, 392, 510, 102, 614, 102}},
+        {32000, 10, 9, {116, -3, 115, 0, 117, 0}},
+    };
+    for (const Case& c : cases) {
+        const IngredientFieldPlaces got = IngredientFieldLayout(c.instructions, c.list, c.rows);
+        EXPECT_EQ(std::tie(got.nameLeft, got.nameWidth, got.quantityLeft, got.quantityWidth,
+                           got.unitLeft, got.unitWidth),
+                  std::tie(c.places.nameLeft, c.places.nameWidth, c.places.quantityLeft,
+                           c.places.quantityWidth, c.places.unitLeft, c.places.unitWidth))
+            << c.instructions << "/" << c.list << "/" << c.rows;
+    }
+
+    RecipeWindow* editor = openEditor(QStringLiteral("Add"));
+    for (int i = 0; i < 5; ++i) {
+        editor->lstIngredients->addRow({"0", "x", "", ""});
+    }
+    editor->FormSizing();
+    EXPECT_EQ(editor->txtIngUnit->geometry(), QRect(600, 245, 99, 22));
+    editor->lstIngredients->removeRowAt(4);
+    editor->FormSizing();
+    EXPECT_EQ(editor->txtIngUnit->geometry(), QRect(612, 245, 101, 22));
+}
+
+TEST_F(RecipeFormTest, AnOpenEditorKeepsItsModeWhenTheMainWindowAsksAgain)
+{
+    const qint64 a = insertRecipe("Apple pie");
+    insertRecipe("Bread");
+    MainWindow* main = MainWindow::instance();
+    main->LoadRecipeList();
+    auto selectRecipe = [main](const QString& name) {
+        for (int row = 0; row < main->lstRecipes->rowCount(); ++row) {
+            if (main->lstRecipes->cellTextAt(row, 1) == name) {
+                main->lstRecipes->setSelectedRowIndex(row);
+            }
+        }
+    };
+    selectRecipe("Apple pie");
+    QTest::mouseClick(main->btnEditRecipe, Qt::LeftButton);
+    RecipeWindow* editor = RecipeWindow::openInstance();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+
+    selectRecipe("Bread");
+    QTest::mouseClick(main->btnViewRecipe, Qt::LeftButton);
+    EXPECT_EQ(RecipeWindow::openInstance(), editor);
+    EXPECT_EQ(editor->windowTitle(), "Pantrelle - Edit");
+    EXPECT_EQ(editor->OpenedMode, "Edit");
+    EXPECT_EQ(editor->OpenedRecipeID, a);
+    EXPECT_EQ(main->Mode, "View");
+
+    const QPointer<RecipeWindow> closed = editor;
+    QTest::mouseClick(editor->btnCancel, Qt::LeftButton);
+    processEvents();
+    EXPECT_FALSE(RecipeWindow::openInstance());
+    EXPECT_FALSE(closed);
+    QTest::mouseClick(main->btnAddRecipe, Qt::LeftButton);
+    ASSERT_TRUE(RecipeWindow::openInstance());
+    EXPECT_EQ(RecipeWindow::openInstance()->windowTitle(), "Pantrelle - Add");
+}
+
+TEST_F(RecipeFormTest, EditMenuEntriesActOnTheFocusedField)
+{
+    RecipeWindow* editor = openEditor(QStringLiteral("Add"));
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    } entries[] = {
+        {"EditUndo", "&Undo", "Ctrl+Z"},   {"EditSeparator1", "", ""},
+        {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"}, {"EditClear", "&Delete", ""},
+        {"EditSeparator2", "", ""},        {"EditSelectAll", "Select &All", "Ctrl+A"},
+    };
+    auto* menu = editor->findChild<QMenu*>("EditMenu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "&Edit");
+    ASSERT_EQ(menu->actions().size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        QAction* action = menu->actions().at(i);
+        EXPECT_EQ(action, editor->menuEntry(entries[i].name));
+        EXPECT_EQ(action->text(), entries[i].caption);
+        EXPECT_EQ(action->shortcut().toString(), entries[i].shortcut);
+        EXPECT_TRUE(action->isVisible() && action->isEnabled());
+    }
+
+    editor->txtName->setText("Pancakes");
+    editor->txtName->setFocus();
+    editor->menuEntry("EditSelectAll")->trigger();
+    editor->menuEntry("EditCopy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Pancakes");
+    editor->menuEntry("EditClear")->trigger();
+    EXPECT_EQ(editor->txtName->text(), "");
+    editor->menuEntry("EditPaste")->trigger();
+    EXPECT_EQ(editor->txtName->text(), "Pancakes");
+
+    editor->txtDescription->setPlainText("Fluffy");
+    editor->txtDescription->setReadOnly(true);
+    editor->txtDescription->setFocus();
+    editor->menuEntry("EditSelectAll")->trigger();
+    editor->menuEntry("EditCut")->trigger();
+    editor->menuEntry("EditClear")->trigger();
+    editor->menuEntry("EditPaste")->trigger();
+    EXPECT_EQ(editor->txtDescription->toPlainText(), "Fluffy");
+}

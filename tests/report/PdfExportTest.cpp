@@ -1,0 +1,277 @@
+#include "app/App.h"
+#include "platform/SQLiteDatabase.h"
+#include "report/MessageChecks.h"
+#include "report/PdfWindow.h"
+#include "report/ReportActions.h"
+#include "support/AppTest.h"
+
+#include <QFile>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPrinter>
+
+namespace {
+
+struct PdfText {
+    int pageCount = 0;
+    QSizeF pageSize;
+    QString title;
+    QStringList pages;
+};
+
+PdfText readPdf(const QString& path)
+{
+    QPdfDocument document;
+    PdfText result;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return result;
+    result.pageCount = document.pageCount();
+    result.pageSize = document.pagePointSize(0);
+    result.title = document.metaData(QPdfDocument::MetaDataField::Title).toString();
+    for (int page = 0; page < document.pageCount(); ++page)
+        result.pages << document.getAllText(page).text();
+    return result;
+}
+
+// Text as the viewer extracts it, with all white space removed, for comparisons that
+// should not depend on how it splits lines.
+QString squeezed(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+} // namespace
+
+class PdfExportTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        openDatabase();
+    }
+
+    qint64 insertFull(const QString& name, const QString& instructions, const QString& ingredients)
+    {
+        db().ExecuteSQL(
+            QStringLiteral("INSERT INTO Recipes (Name, Description, Ingredients, Instructions, "
+                           "\"Time To Prepare\", Servings, \"Cuisine Type\", \"Cooking Method\", "
+                           "Category, \"Difficulty Level\", Ratings) "
+                           "VALUES (?, 'Quick and good.', ?, ?, 25, 2, 'Italian', 'Boiling', "
+                           "'Dinner', 4, 8)"),
+            {name, ingredients, instructions});
+        return db().LastRowID();
+    }
+
+    // Exports the recipe to that file of the data folder; returns its path.
+    QString exportTo(qint64 id, const QString& name, const QString& fileName)
+    {
+        const QString path = dataPath(fileName);
+        dialogs->saveAnswers.push_back(path);
+        ExportRecipePdf(id, name);
+        return path;
+    }
+};
+
+TEST_F(PdfExportTest, ShortRecipeGivesOneLetterPageWithEveryItem)
+{
+    const qint64 id =
+        insertFull(QStringLiteral("Pasta 1/2: Quick?"), QStringLiteral("Boil water."),
+                   QStringLiteral(R"([{"name":"Spaghetti","quantity":"200","unit":"g"}])"));
+    const QString path =
+        exportTo(id, QStringLiteral("Pasta 1/2: Quick?"), QStringLiteral("out.pdf"));
+
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs->saveRequests[0].typeName, QStringLiteral("application/pdf"));
+    EXPECT_EQ(dialogs->saveRequests[0].defaultName, QStringLiteral("Pasta 1-2- Quick-.pdf"));
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('|').toStdString();
+
+    const PdfText pdf = readPdf(path);
+    ASSERT_EQ(pdf.pageCount, 1);
+    EXPECT_EQ(pdf.pageSize, QSizeF(612, 792));
+    EXPECT_EQ(pdf.title, QStringLiteral("Recipe: Pasta 1/2: Quick?"));
+    const QString text = squeezed(pdf.pages[0]);
+    for (const char* item : {"Pasta1/2:Quick?",
+                             "Servings:",
+                             "2",
+                             "PrepTime:",
+                             "25min",
+                             "Difficulty:",
+                             "4/10",
+                             "Rating:",
+                             "8/10",
+                             "Category:",
+                             "Dinner",
+                             "Cuisine:",
+                             "Italian",
+                             "Method:",
+                             "Boiling",
+                             "Description:",
+                             "Quickandgood.",
+                             "Ingredients:",
+                             "•200gSpaghetti",
+                             "Instructions:",
+                             "Boilwater.",
+                             "CreatedwithPantrelle-"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(item))) << item;
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<rdf:li>Pantrelle</rdf:li>"));
+
+    auto* viewer = PdfWindow::openInstance();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isMaximized());
+    EXPECT_EQ(viewer->document()->pageCount(), 1);
+}
+
+TEST_F(PdfExportTest, HostileRecipeKeepsEveryPageFootedAndNoTextLost)
+{
+    QStringList ingredients;
+    for (int i = 0; i < 300; ++i)
+        ingredients
+            << QStringLiteral(R"({"id":%1,"name":"Item%1","quantity":"1","unit":"g"})").arg(i);
+    QString instructions = QStringLiteral("Étape un.\r\nשלב שני\rLast\n");
+    instructions += QString(QLatin1Char('x')).repeated(500) + QLatin1Char(' ');
+    instructions += QString(QStringLiteral("word ")).repeated(10000);
+    const qint64 id = insertFull(QStringLiteral("Long"), instructions,
+                                 QLatin1Char('[') + ingredients.join(',') + QLatin1Char(']'));
+    const QString path = exportTo(id, QStringLiteral("Long"), QStringLiteral("long.pdf"));
+
+    const PdfText pdf = readPdf(path);
+    ASSERT_GT(pdf.pageCount, 10);
+    QString all;
+    for (const QString& page : pdf.pages) {
+        EXPECT_EQ(page.count(QStringLiteral("Created with Pantrelle - ")), 1);
+        all += squeezed(page);
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("•1gItem0")));
+    EXPECT_TRUE(all.contains(QStringLiteral("•1gItem299")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Étapeun.")));
+    EXPECT_TRUE(all.contains(QString(QLatin1Char('x')).repeated(500)));
+    EXPECT_EQ(all.count(QStringLiteral("word")), 10000);
+}
+
+TEST_F(PdfExportTest, FailuresAndRefusals)
+{
+    const qint64 id = insertRecipe(QStringLiteral("Soup"));
+    const QString existing = dataPath(QStringLiteral("keep.pdf"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    const QString databaseFile = db().DatabaseFile();
+    const QByteArray databaseBytes = [&] {
+        QFile file(databaseFile);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+
+    const struct {
+        qint64 id;
+        QString answer; // save dialog answer; empty = cancel
+        QString message;
+    } cases[] = {
+        {id + 100, QString(), QStringLiteral("Could not load recipe data for PDF creation.")},
+        {id, QString(), QString()},
+        {id, dataPath(QStringLiteral("missing/dir/x.pdf")), QStringLiteral("Error creating PDF: ")},
+        {id, databaseFile,
+         QStringLiteral("Error creating PDF: The chosen file is the recipe database.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        dialogs->messages.clear();
+        dialogs->saveRequests.clear();
+        dialogs->saveAnswers = {c.answer};
+        ExportRecipePdf(c.id, QStringLiteral("Soup"));
+        expectOneMessageStarting(dialogs->messages, c.message);
+        EXPECT_EQ(dialogs->saveRequests.size(), c.id == id ? 1u : 0u);
+    }
+    EXPECT_EQ(PdfWindow::openInstance(), nullptr);
+    QFile database(databaseFile);
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    EXPECT_EQ(database.readAll(), databaseBytes);
+
+    // An existing file is replaced as a whole; the viewer is reused for the next file.
+    dialogs->saveAnswers = {existing};
+    ExportRecipePdf(id, QStringLiteral("Soup"));
+    EXPECT_EQ(readPdf(existing).pageCount, 1);
+    auto* viewer = PdfWindow::openInstance();
+    viewer->showNormal();
+    dialogs->saveAnswers = {dataPath(QStringLiteral("second.pdf"))};
+    ExportRecipePdf(id, QStringLiteral("Soup"));
+    EXPECT_EQ(PdfWindow::openInstance(), viewer);
+    EXPECT_TRUE(viewer->isMaximized());
+}
+
+TEST_F(PdfExportTest, ConnectionFailureShowsOneMessageAndNoDialog)
+{
+    App::instance()->db.reset();
+    ExportRecipePdf(1, QStringLiteral("x"));
+    PrintRecipeReport(1);
+    EXPECT_EQ(
+        dialogs->messages,
+        QStringList({QStringLiteral("Database connection error: Database is not available"),
+                     QStringLiteral("Database connection error: Database is not available")}));
+    EXPECT_TRUE(dialogs->saveRequests.empty());
+    EXPECT_EQ(dialogs->printerDialogs, 0);
+}
+
+TEST_F(PdfExportTest, PrintingDrawsTheSameReport)
+{
+    const qint64 id =
+        insertFull(QStringLiteral("Risotto"), QStringLiteral("Stir slowly."),
+                   QStringLiteral(R"([{"name":"Rice","quantity":"300","unit":"g"}])"));
+    const QString pdfPath = exportTo(id, QStringLiteral("Risotto"), QStringLiteral("saved.pdf"));
+
+    const QString printedPath = dataPath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printedPath);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+
+    PrintRecipeReport(id + 1, printer);
+    PrintRecipeReport(id, printer); // cancelled
+    EXPECT_EQ(dialogs->messages,
+              QStringList(QStringLiteral("Could not load recipe data for printing.")));
+    EXPECT_EQ(dialogs->printerDialogs, 1);
+    EXPECT_FALSE(QFile::exists(printedPath));
+
+    dialogs->printerAnswers.push_back(true);
+    PrintRecipeReport(id, printer);
+    EXPECT_EQ(dialogs->messages.size(), 1);
+
+    const PdfText saved = readPdf(pdfPath);
+    const PdfText printed = readPdf(printedPath);
+    ASSERT_EQ(printed.pageCount, 1);
+    const auto withoutFooter = [](const QString& text) {
+        return squeezed(text.left(text.indexOf(QStringLiteral("Created with"))));
+    };
+    EXPECT_EQ(withoutFooter(printed.pages[0]), withoutFooter(saved.pages[0]));
+    EXPECT_TRUE(printed.pages[0].contains(QStringLiteral("Created with Pantrelle - ")));
+}
+
+TEST_F(PdfExportTest, ViewerWindow)
+{
+    auto* viewer = PdfWindow::instance();
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Pantrelle - PDF"));
+    EXPECT_EQ(viewer->minimumSize(), QSize(64, 64));
+    viewer->LoadPDF(QString());
+    EXPECT_FALSE(viewer->isMaximized());
+
+    const QString garbage = dataPath(QStringLiteral("garbage.pdf"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a pdf");
+    file.close();
+    viewer->LoadPDF(garbage);
+    EXPECT_TRUE(viewer->isMaximized());
+    EXPECT_EQ(viewer->document()->pageCount(), 0);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    viewer->close();
+    processEvents();
+    EXPECT_EQ(PdfWindow::openInstance(), nullptr);
+    EXPECT_NE(PdfWindow::instance(), nullptr);
+}
