@@ -7,6 +7,9 @@
 #include "assistant/wndConversation.h"
 #include "browser/MainMenuBar.h"
 #include "editor/RecipeWindow.h"
+#include "exchange/BackupRestore.h"
+#include "exchange/RecipeExportAction.h"
+#include "exchange/RecipeImportAction.h"
 #include "html/HtmlExport.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
@@ -462,21 +465,25 @@ void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)
 
 bool MainWindow::FileBackupSave_Action()
 {
+    BackupAllData();
     return true;
 }
 
 bool MainWindow::FileExportARecipe_Action()
 {
+    ExportSelectedRecipe(*lstRecipes);
     return true;
 }
 
 bool MainWindow::FileImportARecipe_Action()
 {
+    ImportRecipeFile([this] { LoadRecipeList(); });
     return true;
 }
 
 bool MainWindow::FileRestoreLoad_Action()
 {
+    RestoreAllData([] { MainWindow::instance()->lstRecipes->removeAllRows(); });
     return true;
 }
 

@@ -85,6 +85,8 @@ void SQLiteDatabase::ConnectReadOnlyUntrusted()
     open(SQLITE_OPEN_READONLY);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // A quoted name the file lacks must fail, not turn into a string literal.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     try {
         SelectSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DatabaseException&) {

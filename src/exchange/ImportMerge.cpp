@@ -1,0 +1,89 @@
+#include "exchange/ImportMerge.h"
+
+#include "app/RecipeSchema.h"
+#include "exchange/RecipeColumns.h"
+#include "exchange/RecipeImportRecord.h"
+#include "platform/DebugLog.h"
+#include "platform/Exceptions.h"
+#include "platform/SQLiteDatabase.h"
+
+#include <QStringList>
+
+using platform::DatabaseException;
+using platform::DebugLog;
+
+// Values read from an import file are always bound; only the fixed table and column
+// names of the program enter the SQL text.
+
+void ImportLookupData(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes)
+{
+    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
+        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn);
+    }
+}
+
+void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
+                       const QString& table, const QString& column)
+{
+    try {
+        const platform::RowSet rows =
+            importDb.SelectSQL(QStringLiteral("SELECT ") + quotedName(column) +
+                               QStringLiteral(" FROM ") + quotedName(table));
+        for (const platform::DatabaseRow& row : rows) {
+            const QString value = row.Column(column).StringValue();
+            if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
+                continue;
+            }
+            try {
+                recipes.ExecuteSQL(QStringLiteral("INSERT INTO ") + quotedName(table) +
+                                       QStringLiteral(" (") + quotedName(column) +
+                                       QStringLiteral(") VALUES (?)"),
+                                   {value});
+                DebugLog(QStringLiteral("Imported lookup value: ") + value +
+                         QStringLiteral(" into ") + table);
+            } catch (const DatabaseException& e) {
+                DebugLog(QStringLiteral("Warning: Could not import lookup value '") + value +
+                         QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
+            }
+        }
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Error importing lookup table ") + table + QStringLiteral(": ") +
+                 e.Message);
+    }
+}
+
+bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
+                       const QString& column, const QString& value)
+{
+    try {
+        const platform::RowSet rows = recipes.SelectSQL(
+            QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
+                QStringLiteral(" WHERE ") + quotedName(column) + QStringLiteral(" = ?"),
+            {value});
+        return !rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0;
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Error checking lookup value existence: ") + e.Message);
+        return false;
+    }
+}
+
+void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImportRecord& record)
+{
+    QStringList names;
+    QVariantList values;
+    for (const RecipeColumn& column : recipeColumns()) {
+        const QString value = record.value(column.key);
+        names << quotedName(column.column);
+        values << (column.numeric ? PrepareValueForSQL(value) : QVariant(value));
+    }
+    const QStringList placeholders(names.size(), QStringLiteral("?"));
+    try {
+        recipes.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") + names.join(u", ") +
+                               QStringLiteral(") VALUES (") + placeholders.join(u", ") + u')',
+                           values);
+    } catch (const DatabaseException& e) {
+        throw platform::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
+    }
+    DebugLog(QStringLiteral("Recipe imported successfully: ") +
+             record.value(QStringLiteral("Name")));
+}

@@ -1,0 +1,87 @@
+#include "exchange/RecipeExportAction.h"
+
+#include "app/DatabaseAccess.h"
+#include "app/FileTypeGroup1.h"
+#include "exchange/AtomicFileCopy.h"
+#include "exchange/ExchangeExport.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/ListBox.h"
+#include "report/OutputText.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using platform::DatabaseException;
+using platform::Dialogs;
+using platform::IOException;
+using platform::RuntimeException;
+
+namespace {
+// Builds the exchange file in a private folder; only a complete file reaches the target.
+void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const QString& target)
+{
+    Dialogs& dialogs = Dialogs::instance();
+    QTemporaryDir work;
+    platform::SQLiteDatabase exportDb;
+    exportDb.setDatabaseFile(work.filePath(QStringLiteral("export.sqlite")));
+    try {
+        if (!work.isValid()) {
+            throw IOException(work.errorString());
+        }
+        exportDb.CreateDatabase();
+    } catch (const IOException& e) {
+        dialogs.messageBox(QStringLiteral("Could not create export database: ") + e.Message);
+        return;
+    }
+    try {
+        exportDb.Connect();
+    } catch (const DatabaseException& e) {
+        dialogs.messageBox(QStringLiteral("Could not connect to export database: ") + e.Message);
+        return;
+    }
+    CreateExportTables(exportDb);
+    ExportRecipeData(exportDb, recipes, recipeId);
+    exportDb.Close();
+    try {
+        copyFileAtomically(exportDb.DatabaseFile(), target);
+    } catch (const IOException& e) {
+        dialogs.messageBox(QStringLiteral("Could not create export database: ") + e.Message);
+        return;
+    }
+    dialogs.messageBox(QStringLiteral("Recipe exported successfully to:\n") +
+                       QFileInfo(target).fileName());
+}
+} // namespace
+
+void ExportSelectedRecipe(const platform::ListBox& recipeList)
+{
+    Dialogs& dialogs = Dialogs::instance();
+    const int row = recipeList.selectedRowIndex();
+    if (row < 0) {
+        dialogs.messageBox(QStringLiteral("Please select a recipe to export first."));
+        return;
+    }
+    const qint64 recipeId = recipeList.cellTextAt(row, 0).toLongLong();
+    const QString recipeName = recipeList.cellTextAt(row, 1);
+    const QString target = dialogs.saveFile(
+        *FileTypeGroup1::SQLite(), SanitizeFileName(recipeName) + QStringLiteral("_Recipe.sqlite"));
+    if (target.isEmpty()) {
+        return;
+    }
+    platform::SQLiteDatabase* recipes = nullptr;
+    try {
+        recipes = &EnsureDatabaseConnected();
+    } catch (const DatabaseException& e) {
+        dialogs.messageBox(QStringLiteral("Database connection error: ") + e.Message);
+        return;
+    }
+    try {
+        if (IsRecipeDatabaseFile(target)) {
+            throw RuntimeException(recipeDatabaseRefusal());
+        }
+        writeExchangeFile(*recipes, recipeId, target);
+    } catch (const RuntimeException& e) {
+        dialogs.messageBox(QStringLiteral("Error exporting recipe: ") + e.Message);
+    }
+}

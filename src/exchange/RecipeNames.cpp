@@ -1,0 +1,28 @@
+#include "exchange/RecipeNames.h"
+
+#include "platform/DebugLog.h"
+#include "platform/Exceptions.h"
+#include "platform/SQLiteDatabase.h"
+
+bool RecipeExistsByName(platform::SQLiteDatabase& recipes, const QString& name)
+{
+    // The name comes from an import file: it is bound, never part of the SQL text.
+    try {
+        const platform::RowSet rows = recipes.SelectSQL(
+            QStringLiteral("SELECT COUNT(*) as count FROM Recipes WHERE Name = ?"), {name});
+        return !rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0;
+    } catch (const platform::DatabaseException& e) {
+        platform::DebugLog(QStringLiteral("Error checking if recipe exists: ") + e.Message);
+        return false;
+    }
+}
+
+QString GetUniqueRecipeName(platform::SQLiteDatabase& recipes, const QString& name)
+{
+    for (qint64 number = 1;; ++number) {
+        const QString candidate = name + QStringLiteral(" (") + QString::number(number) + u')';
+        if (!RecipeExistsByName(recipes, candidate)) {
+            return candidate;
+        }
+    }
+}

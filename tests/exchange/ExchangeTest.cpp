@@ -1,0 +1,116 @@
+#include "ExchangeTest.h"
+
+#include "app/App.h"
+#include "app/RecipeSchema.h"
+#include "browser/MainWindow.h"
+#include "platform/ListBox.h"
+#include "platform/SQLiteDatabase.h"
+
+#include <QAction>
+#include <QFile>
+
+void ExchangeTest::SetUp()
+{
+    AppTest::SetUp();
+    openDatabase();
+    MainWindow::instance();
+    clearLog();
+}
+
+void ExchangeTest::trigger(const char* entry)
+{
+    QAction* action = MainWindow::instance()->menuEntry(QString::fromLatin1(entry));
+    ASSERT_NE(action, nullptr) << entry;
+    action->trigger();
+}
+
+void ExchangeTest::selectRecipe(qint64 recipeId)
+{
+    MainWindow* window = MainWindow::instance();
+    window->LoadRecipeList();
+    for (int row = 0; row < window->lstRecipes->rowCount(); ++row) {
+        if (window->lstRecipes->cellTextAt(row, 0) == QString::number(recipeId)) {
+            window->lstRecipes->setSelectedRowIndex(row);
+        }
+    }
+}
+
+void ExchangeTest::exportRecipe(qint64 recipeId, const QString& target)
+{
+    selectRecipe(recipeId);
+    dialogs->saveAnswers.push_back(target);
+    trigger("FileExportARecipe");
+}
+
+void ExchangeTest::importFile(const QString& path, platform::Dialogs::Answer answer)
+{
+    dialogs->openAnswers.push_back(path);
+    dialogs->dialogAnswers.push_back(answer);
+    trigger("FileImportARecipe");
+    dialogs->dialogAnswers.clear();
+}
+
+qint64 ExchangeTest::insertFullRecipe(const QVariantMap& values)
+{
+    QStringList names;
+    QVariantList bound;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << u'"' + it.key() + u'"';
+        bound << it.value();
+    }
+    const QStringList marks(names.size(), QStringLiteral("?"));
+    db().ExecuteSQL(QStringLiteral("INSERT INTO Recipes (%1) VALUES (%2)")
+                        .arg(names.join(u','), marks.join(u',')),
+                    bound);
+    return db().LastRowID();
+}
+
+QString ExchangeTest::makeFile(const QString& name, const QStringList& statements)
+{
+    const QString path = dataPath(name);
+    platform::SQLiteDatabase file;
+    file.setDatabaseFile(path);
+    file.CreateDatabase();
+    for (const QString& statement : statements) {
+        file.ExecuteSQL(statement);
+    }
+    return path;
+}
+
+QString ExchangeTest::makeExchangeFile(const QString& name, const QStringList& statements)
+{
+    return makeFile(name, RecipeSchema::createStatements() + statements);
+}
+
+QStringList ExchangeTest::column(platform::SQLiteDatabase& database, const QString& sql)
+{
+    QStringList values;
+    for (const auto& row : database.SelectSQL(sql)) {
+        values << row.ColumnAt(0).StringValue();
+    }
+    return values;
+}
+
+QByteArray ExchangeTest::databaseBytes() const
+{
+    return fileBytes(App::databasePath());
+}
+
+int ExchangeTest::recipeCount()
+{
+    return column(db(), QStringLiteral("SELECT COUNT(*) FROM Recipes")).value(0).toInt();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes);
+    }
+}

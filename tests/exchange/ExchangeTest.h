@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/AppTest.h"
+
+#include <QVariantMap>
+
+namespace platform {
+class SQLiteDatabase;
+}
+
+// A running main window over a fresh recipe database, with helpers that build SQLite files
+// by hand and drive the File menu as a user would.
+class ExchangeTest : public AppTest {
+protected:
+    void SetUp() override;
+
+    // Runs a File menu entry of the main window.
+    void trigger(const char* entry);
+    // Rebuilds the main window's list and selects the row of the recipe.
+    void selectRecipe(qint64 recipeId);
+    // Selects the list row of the recipe and exports it to the target.
+    void exportRecipe(qint64 recipeId, const QString& target);
+    // Imports the file, answering a duplicate question (if one comes) with the answer.
+    void importFile(const QString& path,
+                    platform::Dialogs::Answer answer = platform::Dialogs::Answer::Action);
+
+    // A recipe with every column set: the values by column name, missing ones NULL.
+    qint64 insertFullRecipe(const QVariantMap& values);
+    // A new SQLite file made by the statements, each run alone.
+    QString makeFile(const QString& name, const QStringList& statements);
+    // The four tables of the program, then the statements.
+    QString makeExchangeFile(const QString& name, const QStringList& statements);
+
+    QStringList column(platform::SQLiteDatabase& database, const QString& sql);
+    QByteArray databaseBytes() const;
+    int recipeCount();
+};
+
+QByteArray fileBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
