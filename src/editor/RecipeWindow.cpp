@@ -1,11 +1,18 @@
 #include "editor/RecipeWindow.h"
 
+#include "app/App.h"
+#include "app/DatabaseAccess.h"
+#include "app/SqlText.h"
 #include "browser/MainWindow.h"
 #include "editor/EditMenuCommands.h"
 #include "editor/IngredientFieldLayout.h"
+#include "editor/InputWindow.h"
 #include "editor/RecipeMenuBar.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/WindowPlacement.h"
@@ -15,10 +22,28 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 using platform::AnchoredLayout;
 using platform::CustomButton;
+using platform::DatabaseException;
+using platform::DebugLog;
+using platform::Dialogs;
 using platform::PopupMenu;
+
+// What differs between the category, cuisine and cooking-method lists.
+struct LookupKind {
+    QString table;
+    QString column;    // as the statements name it
+    QString valueName; // as the result row names it
+    QString addRow;
+    QString prompt;
+    QString promptTitle;
+    QString loadError;
+    QString duplicate;
+    QString addError;
+    QString added;
+};
 
 namespace {
 constexpr AnchoredLayout::Edges kLeftTop = AnchoredLayout::Left | AnchoredLayout::Top;
@@ -33,6 +58,69 @@ const CustomButton::Colors kCyan{{128, 255, 255}, {217, 255, 255}, {0, 200, 200}
 
 const QString kWhite = QStringLiteral("#ffffff");
 const QString kPaleGreen = QStringLiteral("#ddffdd");
+
+const LookupKind kCategory{QStringLiteral("Categories"),
+                           QStringLiteral("Category"),
+                           QStringLiteral("Category"),
+                           QStringLiteral("Add Category"),
+                           QStringLiteral("Input The New Catagory"),
+                           QString(),
+                           QStringLiteral("Error loading categories: "),
+                           QStringLiteral("Category '"),
+                           QStringLiteral("Error adding category: "),
+                           QStringLiteral("Added new category: ")};
+const LookupKind kCuisine{QStringLiteral("Cuisine"),
+                          QStringLiteral("\"Cuisine Type\""),
+                          QStringLiteral("Cuisine Type"),
+                          QStringLiteral("Add Cuisine Type"),
+                          QStringLiteral("Enter new cuisine type name:"),
+                          QStringLiteral("Add Cuisine Type"),
+                          QStringLiteral("Error loading cuisines: "),
+                          QStringLiteral("Cuisine '"),
+                          QStringLiteral("Error adding cuisine: "),
+                          QStringLiteral("Added new cuisine: ")};
+const LookupKind kMethod{QStringLiteral("Method"),
+                         QStringLiteral("\"Cooking Method\""),
+                         QStringLiteral("Cooking Method"),
+                         QStringLiteral("Add Cooking Method"),
+                         QStringLiteral("Enter new cooking method name:"),
+                         QStringLiteral("Add Cooking Method"),
+                         QStringLiteral("Error loading cooking methods: "),
+                         QStringLiteral("Cooking Method '"),
+                         QStringLiteral("Error adding cooking method: "),
+                         QStringLiteral("Added new cooking method: ")};
+
+// App.db, connected; null after telling the user why not.
+platform::SQLiteDatabase* reachDatabase()
+{
+    if (!App::instance()->db) {
+        Dialogs::instance().messageBox(QStringLiteral("Database connection not available"));
+        return nullptr;
+    }
+    try {
+        return &EnsureDatabaseConnected();
+    } catch (const DatabaseException& e) {
+        Dialogs::instance().messageBox(QStringLiteral("Error connecting to database: ") +
+                                       e.Message);
+        return nullptr;
+    }
+}
+
+// Keeps digits and the first point: the quantity is a decimal number.
+QString decimalOnly(const QString& text)
+{
+    QString kept;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            kept += c;
+        } else if (c == u'.' && !point) {
+            kept += c;
+            point = true;
+        }
+    }
+    return kept;
+}
 
 QFont systemFont(int pixelSize, bool bold = false)
 {
@@ -235,6 +323,9 @@ void RecipeWindow::Event_Opening()
     OpenedMode = MainWindow::instance()->Mode;
     OpenedRecipeID = MainWindow::instance()->EditRecipeID;
     RecipeWindow::instance()->setWindowTitle(QStringLiteral("Pantrelle - ") + OpenedMode);
+    LoadCategoryFilter();
+    LoadCookingMethod();
+    LoadCuisineType();
     FormSizing();
     resize(sizeHint());
     platform::placeWindow(this, 1);
@@ -265,19 +356,290 @@ void RecipeWindow::FormSizing()
     txtIngUnit->setGeometry(places.unitLeft, top, places.unitWidth, height);
 }
 
-void RecipeWindow::lstIngredients_SelectionChanged() {}
+void RecipeWindow::lstIngredients_SelectionChanged()
+{
+    const int row = lstIngredients->selectedRowIndex();
+    if (row < 0) {
+        txtIngName->clear();
+        txtIngQuantity->clear();
+        txtIngUnit->clear();
+        btnAddIngredient->setText(QStringLiteral("Add"));
+        return;
+    }
+    const QString name = lstIngredients->cellTextAt(row, 1);
+    txtIngName->setText(name);
+    txtIngQuantity->setText(lstIngredients->cellTextAt(row, 2));
+    txtIngUnit->setText(lstIngredients->cellTextAt(row, 3));
+    btnAddIngredient->setText(QStringLiteral("Update"));
+    DebugLog(QStringLiteral("Selected ingredient for editing: ") + name);
+}
 
-void RecipeWindow::txtIngQuantity_TextChanged() {}
+void RecipeWindow::txtIngQuantity_TextChanged()
+{
+    const QString text = txtIngQuantity->text();
+    const QString kept = decimalOnly(text);
+    if (kept == text) {
+        return;
+    }
+    // The caret stays after the same kept character.
+    const int caret = int(decimalOnly(text.left(txtIngQuantity->cursorPosition())).size());
+    txtIngQuantity->setText(kept);
+    txtIngQuantity->setCursorPosition(caret);
+}
 
-void RecipeWindow::popCategoryFilter_SelectionChanged() {}
+void RecipeWindow::btnAddIngredient_Pressed()
+{
+    if (txtIngName->text().trimmed().isEmpty()) {
+        Dialogs::instance().messageBox(QStringLiteral("Please enter an ingredient name"));
+        txtIngName->setFocus();
+        return;
+    }
+    const int row = lstIngredients->selectedRowIndex();
+    const QString name = txtIngName->text().trimmed();
+    const QString quantity = txtIngQuantity->text().trimmed();
+    const QString unit = txtIngUnit->text().trimmed();
+    DebugLog(QStringLiteral("Adding/updating ingredient: ") + name + u' ' + quantity + u' ' + unit);
+    if (row < 0) {
+        DebugLog(QStringLiteral("Adding new ingredient"));
+        const QString tempId = QString::number(-(lstIngredients->rowCount() + 1));
+        lstIngredients->addRow({tempId, name, quantity, unit});
+        DebugLog(QStringLiteral("Added new ingredient with temp ID ") + tempId);
+        DebugLog(QStringLiteral("ListBox now has %1 rows").arg(lstIngredients->rowCount()));
+    } else {
+        DebugLog(QStringLiteral("Updating ingredient at row %1").arg(row));
+        const QString id = lstIngredients->cellTextAt(row, 0);
+        lstIngredients->setCellTextAt(row, 1, name);
+        lstIngredients->setCellTextAt(row, 2, quantity);
+        lstIngredients->setCellTextAt(row, 3, unit);
+        DebugLog(QStringLiteral("Updated ingredient ID ") + id);
+    }
+    txtIngName->clear();
+    txtIngQuantity->clear();
+    txtIngUnit->clear();
+    txtIngName->setFocus();
+    lstIngredients->setSelectedRowIndex(-1);
+    if (row >= 0) {
+        btnAddIngredient->setText(QStringLiteral("Add"));
+    }
+    FormSizing();
+}
 
-void RecipeWindow::popCuisine_SelectionChanged() {}
+void RecipeWindow::btnRemoveIngredient_Pressed()
+{
+    if (lstIngredients->selectedRowIndex() < 0) {
+        Dialogs::instance().messageBox(QStringLiteral("Please select an ingredient to remove"));
+        return;
+    }
+    const QString name = lstIngredients->cellTextAt(lstIngredients->selectedRowIndex(), 1);
+    Dialogs::MessageDialogSpec question;
+    question.icon = Dialogs::QuestionIcon;
+    question.actionCaption = QStringLiteral("Remove");
+    question.cancelVisible = true;
+    question.alternateVisible = false;
+    question.message = QStringLiteral("Remove Ingredient?");
+    question.explanation =
+        QStringLiteral("Are you sure you want to remove '") + name + QStringLiteral("'?");
+    if (Dialogs::instance().messageDialog(question) != Dialogs::Answer::Action) {
+        return;
+    }
+    lstIngredients->removeRowAt(lstIngredients->selectedRowIndex());
+    txtIngName->clear();
+    txtIngQuantity->clear();
+    txtIngUnit->clear();
+    btnAddIngredient->setText(QStringLiteral("Add"));
+    DebugLog(QStringLiteral("Removed ingredient: ") + name);
+}
 
-void RecipeWindow::popCookingMethod_SelectionChanged() {}
+QString RecipeWindow::CreateIngredientsJSON() const
+{
+    QList<IngredientEntry> rows;
+    for (int row = 0; row < lstIngredients->rowCount(); ++row) {
+        rows.append({lstIngredients->cellTextAt(row, 0), lstIngredients->cellTextAt(row, 1),
+                     lstIngredients->cellTextAt(row, 2), lstIngredients->cellTextAt(row, 3)});
+    }
+    return ::CreateIngredientsJSON(rows);
+}
 
-void RecipeWindow::btnAddIngredient_Pressed() {}
+void RecipeWindow::LoadIngredientsFromJSON(const QString& text)
+{
+    lstIngredients->removeAllRows();
+    DebugLog(QStringLiteral("Loading ingredients from JSON: ") + text);
+    if (text == u"[]") {
+        DebugLog(QStringLiteral("No ingredients to load (empty array)"));
+        return;
+    }
+    const IngredientsReading reading = ReadIngredientsText(text);
+    for (const IngredientEntry& row : reading.rows) {
+        lstIngredients->addRow({row.id, row.name, row.quantity, row.unit});
+        DebugLog(QStringLiteral("Added ingredient from JSON: ") + row.name);
+    }
+    if (reading.error) {
+        DebugLog(QStringLiteral("Error parsing ingredients JSON: ") + *reading.error);
+    }
+}
 
-void RecipeWindow::btnRemoveIngredient_Pressed() {}
+void RecipeWindow::LoadCategoryFilter()
+{
+    refillLookup(popCategoryFilter, isLoadingCategories, kCategory);
+}
+
+void RecipeWindow::LoadCookingMethod()
+{
+    refillLookup(popCookingMethod, isLoadingMethods, kMethod);
+}
+
+void RecipeWindow::LoadCuisineType()
+{
+    refillLookup(popCuisine, isLoadingCuisines, kCuisine);
+}
+
+void RecipeWindow::refillLookup(PopupMenu* popup, bool& loading, const LookupKind& kind)
+{
+    loading = true;
+    const auto done = qScopeGuard([&loading] { loading = false; });
+    popup->removeAllRows();
+    popup->addRow(kind.addRow);
+    platform::SQLiteDatabase* db = reachDatabase();
+    if (!db) {
+        return;
+    }
+    platform::RowSet rows;
+    try {
+        rows =
+            db->SelectSQL(QStringLiteral("SELECT id, ") + kind.column + QStringLiteral(" FROM ") +
+                          kind.table + QStringLiteral(" ORDER BY ") + kind.column);
+    } catch (const DatabaseException& e) {
+        Dialogs::instance().messageBox(kind.loadError + e.Message);
+        return;
+    }
+    for (const platform::DatabaseRow& row : rows) {
+        const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
+        popup->addRow(row.Column(kind.valueName).StringValue());
+        popup->setRowTagAt(popup->lastAddedRowIndex(), id);
+    }
+    popup->setSelectedRowIndex(0);
+}
+
+bool RecipeWindow::AddCategoryToDatabase(const QString& value)
+{
+    return storeLookupValue(kCategory, value);
+}
+
+bool RecipeWindow::AddCuisineToDatabase(const QString& value)
+{
+    return storeLookupValue(kCuisine, value);
+}
+
+bool RecipeWindow::AddCookingMethodToDatabase(const QString& value)
+{
+    return storeLookupValue(kMethod, value);
+}
+
+bool RecipeWindow::storeLookupValue(const LookupKind& kind, const QString& value)
+{
+    platform::SQLiteDatabase* db = reachDatabase();
+    if (!db) {
+        return false;
+    }
+    try {
+        const platform::RowSet found =
+            db->SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + kind.table +
+                          QStringLiteral(" WHERE ") + kind.column + QStringLiteral(" = '") +
+                          EscapeSQL(value) + u'\'');
+        for (const platform::DatabaseRow& row : found) {
+            if (row.Column(QStringLiteral("count")).IntegerValue() > 0) {
+                Dialogs::instance().messageBox(kind.duplicate + value +
+                                               QStringLiteral("' already exists."));
+                return false;
+            }
+        }
+        db->ExecuteSQL(QStringLiteral("INSERT INTO ") + kind.table + QStringLiteral(" (") +
+                       kind.column + QStringLiteral(") VALUES ('") + EscapeSQL(value) +
+                       QStringLiteral("')"));
+        DebugLog(kind.added + value);
+        return true;
+    } catch (const DatabaseException& e) {
+        DebugLog(kind.addError + e.Message);
+        Dialogs::instance().messageBox(kind.addError + e.Message);
+        return false;
+    }
+}
+
+void RecipeWindow::popCategoryFilter_SelectionChanged()
+{
+    lookupRowChosen(popCategoryFilter, isLoadingCategories, kCategory,
+                    &RecipeWindow::AddCategoryToDatabase, &RecipeWindow::LoadCategoryFilter);
+}
+
+void RecipeWindow::popCuisine_SelectionChanged()
+{
+    lookupRowChosen(popCuisine, isLoadingCuisines, kCuisine, &RecipeWindow::AddCuisineToDatabase,
+                    &RecipeWindow::LoadCuisineType);
+}
+
+void RecipeWindow::popCookingMethod_SelectionChanged()
+{
+    lookupRowChosen(popCookingMethod, isLoadingMethods, kMethod,
+                    &RecipeWindow::AddCookingMethodToDatabase, &RecipeWindow::LoadCookingMethod);
+}
+
+void RecipeWindow::lookupRowChosen(PopupMenu* popup, bool loading, const LookupKind& kind,
+                                   bool (RecipeWindow::*store)(const QString&),
+                                   void (RecipeWindow::*refill)())
+{
+    if (loading || popup->selectedRowIndex() != 0 ||
+        popup->rowValueAt(0).compare(kind.addRow, Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    InputWindow prompt;
+    prompt.setWindowTitle(kind.promptTitle);
+    prompt.lblPrompt->setText(kind.prompt);
+    prompt.ShowModal();
+    if (prompt.UserCancelled || prompt.UserText.isEmpty() || !(this->*store)(prompt.UserText)) {
+        popup->setSelectedRowIndex(0);
+        return;
+    }
+    (this->*refill)();
+    for (int i = 0; i < popup->rowCount(); ++i) {
+        if (popup->rowValueAt(i).compare(prompt.UserText, Qt::CaseInsensitive) == 0) {
+            popup->setSelectedRowIndex(i);
+            return;
+        }
+    }
+}
+
+void RecipeWindow::SetCategorySelection(const QString& text)
+{
+    selectLookupText(popCategoryFilter, text);
+}
+
+void RecipeWindow::SetCuisineSelection(const QString& text)
+{
+    selectLookupText(popCuisine, text);
+}
+
+void RecipeWindow::SetMethodSelection(const QString& text)
+{
+    selectLookupText(popCookingMethod, text);
+}
+
+// A stored value that no value row shows (the add row does not count) gets a row of its own,
+// so that saving the recipe writes it back unchanged.
+void RecipeWindow::selectLookupText(PopupMenu* popup, const QString& text)
+{
+    if (text.isEmpty()) {
+        popup->setSelectedRowIndex(0);
+        return;
+    }
+    for (int i = 1; i < popup->rowCount(); ++i) {
+        if (popup->rowValueAt(i).compare(text, Qt::CaseInsensitive) == 0) {
+            popup->setSelectedRowIndex(i);
+            return;
+        }
+    }
+    popup->addRow(text);
+    popup->setSelectedRowIndex(popup->lastAddedRowIndex());
+}
 
 void RecipeWindow::btnOK_Pressed() {}
 

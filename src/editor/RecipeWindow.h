@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+struct LookupKind;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -77,6 +78,17 @@ public:
     void btnCancel_Pressed();
     void btnAI_Pressed();
 
+    // The stored ingredients text of the list's rows, and the rows back from such a text.
+    QString CreateIngredientsJSON() const;
+    void LoadIngredientsFromJSON(const QString& text);
+
+    bool AddCategoryToDatabase(const QString& value);
+    bool AddCuisineToDatabase(const QString& value);
+    bool AddCookingMethodToDatabase(const QString& value);
+    void SetCategorySelection(const QString& text);
+    void SetCuisineSelection(const QString& text);
+    void SetMethodSelection(const QString& text);
+
     // The menu entry of that name in this window's menu bar, or null.
     QAction* menuEntry(const QString& name) const;
 
@@ -86,6 +98,13 @@ protected:
 private:
     void Layout();
     void CreateControls0();
+
+    void refillLookup(platform::PopupMenu* popup, bool& loading, const LookupKind& kind);
+    bool storeLookupValue(const LookupKind& kind, const QString& value);
+    void lookupRowChosen(platform::PopupMenu* popup, bool loading, const LookupKind& kind,
+                         bool (RecipeWindow::*store)(const QString&),
+                         void (RecipeWindow::*refill)());
+    void selectLookupText(platform::PopupMenu* popup, const QString& text);
 
     bool isLoadingCategories = false;
     bool isLoadingCuisines = false;
