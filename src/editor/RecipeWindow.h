@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 struct LookupKind;
+struct RecipeInput;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,9 @@ class QPlainTextEdit;
 namespace platform {
 class CustomButton;
 class ListBox;
+class DatabaseRow;
 class PopupMenu;
+class SQLiteDatabase;
 } // namespace platform
 
 // The recipe editor: one window at a time that adds, edits or views a recipe, in the mode
@@ -82,6 +85,13 @@ public:
     QString CreateIngredientsJSON() const;
     void LoadIngredientsFromJSON(const QString& text);
 
+    void SetAllFieldsReadOnly(bool readOnly);
+    bool ValidateRecipe();
+    // Two ways of storing a new recipe: an INSERT as SQL text, then a prepared one.
+    bool SaveNewRecipeAlternative();
+    bool SaveNewRecipe();
+    bool UpdateRecipe();
+
     bool AddCategoryToDatabase(const QString& value);
     bool AddCuisineToDatabase(const QString& value);
     bool AddCookingMethodToDatabase(const QString& value);
@@ -105,6 +115,10 @@ private:
                          bool (RecipeWindow::*store)(const QString&),
                          void (RecipeWindow::*refill)());
     void selectLookupText(platform::PopupMenu* popup, const QString& text);
+
+    void loadRecipeRow(const platform::DatabaseRow& row);
+    RecipeInput formInput() const;
+    bool confirmNewRecipe(platform::SQLiteDatabase& db);
 
     bool isLoadingCategories = false;
     bool isLoadingCuisines = false;
