@@ -3,6 +3,7 @@
 #include "platform/CustomButton.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,12 @@ InputWindow::InputWindow()
 
 void InputWindow::ShowModal()
 {
+    // Centred over the window in front, which the prompt belongs to.
+    if (QWidget* front = QApplication::activeWindow()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(front->frameGeometry().center());
+        move(frame.topLeft());
+    }
     Event_Opening();
     platform::Dialogs::instance().execModal(*this);
 }

@@ -140,6 +140,16 @@ std::optional<int> scaleValue(const PopupMenu* popup)
     return row >= 0 ? std::optional<int>(row + 1) : std::nullopt;
 }
 
+// A stored whole number; anything else is a failure of the step that reads it.
+qint64 wholeNumber(const QString& stored)
+{
+    const std::optional<qint64> number = ParseWholeNumber(stored);
+    if (!number) {
+        throw platform::InvalidArgumentException(QStringLiteral("Not a whole number: ") + stored);
+    }
+    return *number;
+}
+
 QString text(const QPlainTextEdit* area)
 {
     QString raw = area->document()->toRawText();
@@ -807,13 +817,9 @@ void RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
                 if (stored.isEmpty()) {
                     return;
                 }
-                const std::optional<qint64> number = ParseWholeNumber(stored);
-                if (!number) {
-                    throw platform::InvalidArgumentException(
-                        QStringLiteral("Not a whole number: ") + stored);
-                }
-                if (*number >= 1 && *number <= 10) {
-                    popup->setSelectedRowIndex(int(*number) - 1);
+                const qint64 number = wholeNumber(stored);
+                if (number >= 1 && number <= 10) {
+                    popup->setSelectedRowIndex(int(number) - 1);
                     DebugLog(QString::fromLatin1(done) + stored);
                 }
             },
@@ -883,13 +889,7 @@ bool RecipeWindow::confirmNewRecipe(platform::SQLiteDatabase& db)
     for (const platform::DatabaseRow& row :
          db.SelectSQL(QStringLiteral("SELECT last_insert_rowid() AS last_id;"))) {
         try {
-            const QString text = row.Column(QStringLiteral("last_id")).StringValue();
-            const std::optional<qint64> id = ParseWholeNumber(text);
-            if (!id) {
-                throw platform::InvalidArgumentException(QStringLiteral("Not a whole number: ") +
-                                                         text);
-            }
-            newId = *id;
+            newId = wholeNumber(row.Column(QStringLiteral("last_id")).StringValue());
             DebugLog(QStringLiteral("Last inserted ID: ") + QString::number(newId));
         } catch (const RuntimeException& e) {
             DebugLog(QStringLiteral("Error getting last inserted ID: ") + e.Message);
