@@ -15,28 +15,19 @@ bool changesText(Command command)
            command == Command::Clear;
 }
 
-void apply(QLineEdit* edit, Command command)
+void removeSelection(QLineEdit* edit)
 {
-    switch (command) {
-    case Command::Undo:
-        return edit->undo();
-    case Command::Cut:
-        return edit->cut();
-    case Command::Copy:
-        return edit->copy();
-    case Command::Paste:
-        return edit->paste();
-    case Command::Clear:
-        if (edit->hasSelectedText()) {
-            edit->del();
-        }
-        return;
-    case Command::SelectAll:
-        return edit->selectAll();
+    if (edit->hasSelectedText()) {
+        edit->del();
     }
 }
 
-// QPlainTextEdit and QTextEdit offer the same editing slots.
+template <typename Edit> void removeSelection(Edit* edit)
+{
+    edit->textCursor().removeSelectedText();
+}
+
+// QLineEdit, QPlainTextEdit and QTextEdit offer the same editing slots.
 template <typename Edit> void apply(Edit* edit, Command command)
 {
     switch (command) {
@@ -49,29 +40,30 @@ template <typename Edit> void apply(Edit* edit, Command command)
     case Command::Paste:
         return edit->paste();
     case Command::Clear:
-        return edit->textCursor().removeSelectedText();
+        return removeSelection(edit);
     case Command::SelectAll:
         return edit->selectAll();
     }
 }
 
+// False when the focused widget is no text field of that kind.
+template <typename Edit> bool applyTo(QWidget* focused, Command command)
+{
+    auto* edit = qobject_cast<Edit*>(focused);
+    if (!edit) {
+        return false;
+    }
+    if (!(changesText(command) && edit->isReadOnly())) {
+        apply(edit, command);
+    }
+    return true;
+}
+
 void run(QWidget* window, Command command)
 {
     QWidget* focused = window->focusWidget();
-    const bool locked = changesText(command);
-    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
-        if (!(locked && line->isReadOnly())) {
-            apply(line, command);
-        }
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) {
-        if (!(locked && plain->isReadOnly())) {
-            apply(plain, command);
-        }
-    } else if (auto* rich = qobject_cast<QTextEdit*>(focused)) {
-        if (!(locked && rich->isReadOnly())) {
-            apply(rich, command);
-        }
-    }
+    applyTo<QLineEdit>(focused, command) || applyTo<QPlainTextEdit>(focused, command) ||
+        applyTo<QTextEdit>(focused, command);
 }
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+struct LookupKind;
+struct RecipeInput;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -13,7 +15,9 @@ class QPlainTextEdit;
 namespace platform {
 class CustomButton;
 class ListBox;
+class DatabaseRow;
 class PopupMenu;
+class SQLiteDatabase;
 } // namespace platform
 
 // The recipe editor: one window at a time that adds, edits or views a recipe, in the mode
@@ -77,6 +81,24 @@ public:
     void btnCancel_Pressed();
     void btnAI_Pressed();
 
+    // The stored ingredients text of the list's rows, and the rows back from such a text.
+    QString CreateIngredientsJSON() const;
+    void LoadIngredientsFromJSON(const QString& text);
+
+    void SetAllFieldsReadOnly(bool readOnly);
+    bool ValidateRecipe();
+    // Two ways of storing a new recipe: an INSERT as SQL text, then a prepared one.
+    bool SaveNewRecipeAlternative();
+    bool SaveNewRecipe();
+    bool UpdateRecipe();
+
+    bool AddCategoryToDatabase(const QString& value);
+    bool AddCuisineToDatabase(const QString& value);
+    bool AddCookingMethodToDatabase(const QString& value);
+    void SetCategorySelection(const QString& text);
+    void SetCuisineSelection(const QString& text);
+    void SetMethodSelection(const QString& text);
+
     // The menu entry of that name in this window's menu bar, or null.
     QAction* menuEntry(const QString& name) const;
 
@@ -86,6 +108,17 @@ protected:
 private:
     void Layout();
     void CreateControls0();
+
+    void refillLookup(platform::PopupMenu* popup, bool& loading, const LookupKind& kind);
+    bool storeLookupValue(const LookupKind& kind, const QString& value);
+    void lookupRowChosen(platform::PopupMenu* popup, bool loading, const LookupKind& kind,
+                         bool (RecipeWindow::*store)(const QString&),
+                         void (RecipeWindow::*refill)());
+    void selectLookupText(platform::PopupMenu* popup, const QString& text);
+
+    void loadRecipeRow(const platform::DatabaseRow& row);
+    RecipeInput formInput() const;
+    bool confirmNewRecipe(platform::SQLiteDatabase& db);
 
     bool isLoadingCategories = false;
     bool isLoadingCuisines = false;

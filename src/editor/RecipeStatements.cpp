@@ -1,0 +1,134 @@
+#include "editor/RecipeStatements.h"
+
+#include "app/SqlText.h"
+
+#include <QRegularExpression>
+
+namespace {
+QString quoted(const QString& text)
+{
+    return u'\'' + EscapeSQL(text) + u'\'';
+}
+
+QString numberOrNull(const QString& text, bool plain)
+{
+    if (text.isEmpty() || !IsNumeric(text)) {
+        return QStringLiteral("NULL");
+    }
+    return plain ? PlainDecimal(text) : text;
+}
+
+QString rowNumberOrNull(std::optional<int> number)
+{
+    return number ? QString::number(*number) : QStringLiteral("NULL");
+}
+
+// Checks an optional whole number: the three messages say "not a number", "not a whole
+// number we can take" and "out of range".
+std::optional<QString> wholeNumberProblem(const QString& text, qint64 minimum,
+                                          const QString& notNumber, const QString& notValid,
+                                          const QString& outOfRange)
+{
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    if (!IsNumeric(text)) {
+        return notNumber;
+    }
+    const std::optional<qint64> value = ParseWholeNumber(text);
+    if (!value) {
+        return notValid;
+    }
+    if (*value < minimum) {
+        return outOfRange;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<qint64> ParseWholeNumber(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("\\A-?[0-9]+\\z"));
+    if (!whole.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QString PlainDecimal(const QString& number)
+{
+    const bool negative = number.startsWith(u'-');
+    QString whole = negative ? number.mid(1) : number;
+    QString fraction;
+    if (const qsizetype point = whole.indexOf(u'.'); point >= 0) {
+        fraction = whole.mid(point + 1);
+        whole.truncate(point);
+    }
+    while (whole.size() > 1 && whole.startsWith(u'0')) {
+        whole.remove(0, 1);
+    }
+    while (fraction.endsWith(u'0')) {
+        fraction.chop(1);
+    }
+    QString plain = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    return negative && plain != u"0" ? u'-' + plain : plain;
+}
+
+QString NewRecipeInsertSQL(const RecipeInput& recipe)
+{
+    return QStringLiteral("INSERT INTO Recipes (\"Name\", \"Description\", \"Ingredients\", "
+                          "\"Instructions\", \"Time To Prepare\", \"Servings\", \"Cuisine Type\", "
+                          "\"Cooking Method\", \"Category\", \"Difficulty Level\", \"Ratings\") "
+                          "VALUES (") +
+           quoted(recipe.name) + QStringLiteral(", ") + quoted(recipe.description) +
+           QStringLiteral(", ") + quoted(recipe.ingredients) + QStringLiteral(", ") +
+           quoted(recipe.instructions) + QStringLiteral(", ") +
+           numberOrNull(recipe.prepTime, false) + QStringLiteral(", ") +
+           numberOrNull(recipe.servings, false) + QStringLiteral(", ") + quoted(recipe.cuisine) +
+           QStringLiteral(", ") + quoted(recipe.method) + QStringLiteral(", ") +
+           quoted(recipe.category) + QStringLiteral(", ") + rowNumberOrNull(recipe.difficulty) +
+           QStringLiteral(", ") + rowNumberOrNull(recipe.rating) + u')';
+}
+
+QString RecipeUpdateSQL(const RecipeInput& recipe, qint64 id)
+{
+    return QStringLiteral("UPDATE Recipes SET \"Name\" = ") + quoted(recipe.name) +
+           QStringLiteral(", \"Description\" = ") + quoted(recipe.description) +
+           QStringLiteral(", \"Ingredients\" = ") + quoted(recipe.ingredients) +
+           QStringLiteral(", \"Instructions\" = ") + quoted(recipe.instructions) +
+           QStringLiteral(", \"Time To Prepare\" = ") + numberOrNull(recipe.prepTime, true) +
+           QStringLiteral(", \"Servings\" = ") + numberOrNull(recipe.servings, true) +
+           QStringLiteral(", \"Cuisine Type\" = ") + quoted(recipe.cuisine) +
+           QStringLiteral(", \"Cooking Method\" = ") + quoted(recipe.method) +
+           QStringLiteral(", \"Category\" = ") + quoted(recipe.category) +
+           QStringLiteral(", \"Difficulty Level\" = ") + rowNumberOrNull(recipe.difficulty) +
+           QStringLiteral(", \"Ratings\" = ") + rowNumberOrNull(recipe.rating) +
+           QStringLiteral(" WHERE id = ") + QString::number(id);
+}
+
+std::optional<RecipeProblem> CheckRecipeInput(const QString& name, const QString& description,
+                                              const QString& servings, const QString& prepTime)
+{
+    if (name.trimmed().isEmpty()) {
+        return RecipeProblem{QStringLiteral("Recipe name is required."), RecipeProblem::Name};
+    }
+    if (description.trimmed().isEmpty()) {
+        return RecipeProblem{QStringLiteral("Recipe description is required."),
+                             RecipeProblem::Description};
+    }
+    if (auto problem =
+            wholeNumberProblem(servings.trimmed(), 1, QStringLiteral("Servings must be a number."),
+                               QStringLiteral("Servings must be a valid number."),
+                               QStringLiteral("Servings must be a positive number."))) {
+        return RecipeProblem{*problem, RecipeProblem::Servings};
+    }
+    if (auto problem = wholeNumberProblem(
+            prepTime.trimmed(), 0, QStringLiteral("Preparation time must be a number."),
+            QStringLiteral("Preparation time must be a valid number."),
+            QStringLiteral("Preparation time cannot be negative."))) {
+        return RecipeProblem{*problem, RecipeProblem::PrepTime};
+    }
+    return std::nullopt;
+}
