@@ -117,7 +117,7 @@ QVariant DatabaseColumn::Value() const
 
 const DatabaseColumn& DatabaseRow::Column(const QString& name) const
 {
-    return m_set->value(m_row, m_set->ColumnIndex(name));
+    return at(m_storage->columnIndex(name));
 }
 
 const DatabaseColumn& DatabaseRow::ColumnAt(int index) const
@@ -126,16 +126,26 @@ const DatabaseColumn& DatabaseRow::ColumnAt(int index) const
         throw InvalidArgumentException(QStringLiteral("Column index out of range: ")
                                        + QString::number(index));
     }
-    return m_set->value(m_row, index);
+    return at(index);
 }
 
-int DatabaseRow::ColumnCount() const
+int DatabaseRow::Storage::columnIndex(const QString& name) const
 {
-    return m_set->ColumnCount();
+    // Callers nearly always spell the name as the query did: try that first.
+    if (const qsizetype exact = names.indexOf(name); exact >= 0) {
+        return int(exact);
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            return int(i);
+        }
+    }
+    throw InvalidArgumentException(QStringLiteral("Column not found: ") + name);
 }
 
 RowSet::RowSet(QStringList columnNames, std::vector<DatabaseColumn> values)
-    : m_columnNames(std::move(columnNames)), m_values(std::move(values))
+    : m_storage(std::make_shared<const DatabaseRow::Storage>(
+          DatabaseRow::Storage{std::move(columnNames), std::move(values)}))
 {
 }
 
@@ -145,21 +155,7 @@ DatabaseRow RowSet::RowAt(int index) const
         throw InvalidArgumentException(QStringLiteral("Row index out of range: ")
                                        + QString::number(index));
     }
-    return {this, index};
-}
-
-int RowSet::ColumnIndex(const QString& name) const
-{
-    // Callers nearly always spell the name as the query did: try that first.
-    if (const qsizetype exact = m_columnNames.indexOf(name); exact >= 0) {
-        return int(exact);
-    }
-    for (qsizetype i = 0; i < m_columnNames.size(); ++i) {
-        if (m_columnNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return int(i);
-        }
-    }
-    throw InvalidArgumentException(QStringLiteral("Column not found: ") + name);
+    return {m_storage, index};
 }
 
 } // namespace platform

@@ -8,8 +8,6 @@
 
 namespace platform {
 
-class RowSet;
-
 // One value of a result row, kept in the kind the engine gave it; the other kinds are
 // converted on request. NULL reads as empty text and 0.
 class DatabaseColumn {
@@ -36,18 +34,32 @@ private:
     QString m_text;
 };
 
-// A view of one row of a RowSet; valid while the RowSet lives.
+// One row of a RowSet; it shares the rows' storage, so it stays valid on its own.
 class DatabaseRow {
 public:
-    DatabaseRow(const RowSet* set, int row) : m_set(set), m_row(row) {}
+    struct Storage {
+        QStringList names;
+        std::vector<DatabaseColumn> values; // row after row
+        int columnIndex(const QString& name) const;
+    };
+
+    DatabaseRow(std::shared_ptr<const Storage> storage, int row)
+        : m_storage(std::move(storage)), m_row(row)
+    {
+    }
 
     // Case-insensitive lookup; an unknown name throws InvalidArgumentException.
     const DatabaseColumn& Column(const QString& name) const;
     const DatabaseColumn& ColumnAt(int index) const;
-    int ColumnCount() const;
+    int ColumnCount() const { return int(m_storage->names.size()); }
 
 private:
-    const RowSet* m_set;
+    const DatabaseColumn& at(int column) const
+    {
+        return m_storage->values[size_t(m_row) * size_t(ColumnCount()) + size_t(column)];
+    }
+
+    std::shared_ptr<const Storage> m_storage;
     int m_row;
 };
 
@@ -57,7 +69,7 @@ public:
     class Iterator {
     public:
         Iterator(const RowSet* set, int row) : m_set(set), m_row(row) {}
-        DatabaseRow operator*() const { return {m_set, m_row}; }
+        DatabaseRow operator*() const { return m_set->RowAt(m_row); }
         Iterator& operator++()
         {
             ++m_row;
@@ -70,27 +82,23 @@ public:
         int m_row;
     };
 
-    RowSet() = default;
+    RowSet() : RowSet({}, {}) {}
     RowSet(QStringList columnNames, std::vector<DatabaseColumn> values);
 
-    int RowCount() const { return m_columnNames.isEmpty() ? 0 : int(m_values.size()) / ColumnCount(); }
-    int ColumnCount() const { return int(m_columnNames.size()); }
-    bool IsEmpty() const { return m_values.empty(); }
-    DatabaseRow RowAt(int index) const;
-    const QStringList& ColumnNames() const { return m_columnNames; }
-    // Index of a column by case-insensitive name; throws InvalidArgumentException.
-    int ColumnIndex(const QString& name) const;
-    const DatabaseColumn& value(int row, int column) const
+    int RowCount() const
     {
-        return m_values[size_t(row) * size_t(ColumnCount()) + size_t(column)];
+        return ColumnCount() ? int(m_storage->values.size()) / ColumnCount() : 0;
     }
+    int ColumnCount() const { return int(m_storage->names.size()); }
+    bool IsEmpty() const { return m_storage->values.empty(); }
+    DatabaseRow RowAt(int index) const;
+    const QStringList& ColumnNames() const { return m_storage->names; }
 
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, RowCount()}; }
 
 private:
-    QStringList m_columnNames;
-    std::vector<DatabaseColumn> m_values; // row after row
+    std::shared_ptr<const DatabaseRow::Storage> m_storage;
 };
 
 } // namespace platform

@@ -11,9 +11,3 @@ protected:
 
     RecipeWindow* openEditor(const QString& mode, qint64 recipeId = 0);
 };
-
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
