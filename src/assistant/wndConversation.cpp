@@ -9,6 +9,7 @@
 #include "assistant/JsonRead.h"
 #include "assistant/Transcript.h"
 #include "assistant/wndFontSize.h"
+#include "platform/EditMenuCommands.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/Dialogs.h"
@@ -71,7 +72,7 @@ void wndConversation::Layout()
 {
     setColours(*this, Qt::white, Qt::black);
     m_menuBar = AIMenuBar::instance()->buildFor(this);
-    platform::MenuBarDescription::bindEditEntries(m_menuBar);
+    platform::connectEditMenu(m_menuBar);
     setMenuBar(m_menuBar);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));

@@ -19,15 +19,5 @@ RecipeMenuBar::RecipeMenuBar()
 
 void RecipeMenuBar::Untitled0()
 {
-    const QString menu = QStringLiteral("EditMenu");
-    addMenu(menu, QStringLiteral("&Edit"));
-    addEntry(menu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
-    addSeparator(menu, QStringLiteral("EditSeparator1"));
-    addEntry(menu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
-    addEntry(menu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"));
-    addEntry(menu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"));
-    addEntry(menu, QStringLiteral("EditClear"), QStringLiteral("&Delete"));
-    addSeparator(menu, QStringLiteral("EditSeparator2"));
-    addEntry(menu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
-             QStringLiteral("Ctrl+A"));
+    addEditMenu(true);
 }

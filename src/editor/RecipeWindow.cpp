@@ -4,7 +4,7 @@
 #include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
 #include "browser/MainWindow.h"
-#include "editor/EditMenuCommands.h"
+#include "platform/EditMenuCommands.h"
 #include "editor/IngredientFieldLayout.h"
 #include "editor/InputWindow.h"
 #include "editor/RecipeMenuBar.h"
@@ -198,7 +198,7 @@ RecipeWindow::RecipeWindow()
 void RecipeWindow::Layout()
 {
     m_menuBar = RecipeMenuBar::instance()->build(this);
-    connectEditMenu(m_menuBar);
+    platform::connectEditMenu(m_menuBar);
     setMenuBar(m_menuBar);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));

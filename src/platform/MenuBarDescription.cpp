@@ -3,13 +3,8 @@
 #include "platform/Exceptions.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <type_traits>
 
 namespace platform {
 
@@ -48,62 +43,6 @@ void MenuBarDescription::addEditMenu(bool visible)
     addSeparator(menu, QStringLiteral("EditSeparator2"));
     addEntry(menu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
              QStringLiteral("Ctrl+A"));
-}
-
-namespace {
-// The one edit operation on whichever text widget has the focus.
-template <typename Edit> void onFocusedText(Edit edit)
-{
-    QWidget* focused = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
-        edit(*line, line->isReadOnly());
-    } else if (auto* area = qobject_cast<QTextEdit*>(focused)) {
-        edit(*area, area->isReadOnly());
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) {
-        edit(*plain, plain->isReadOnly());
-    }
-}
-
-template <typename Text> void deleteSelection(Text& text)
-{
-    if constexpr (std::is_same_v<Text, QLineEdit>) {
-        text.del();
-    } else {
-        text.textCursor().removeSelectedText();
-    }
-}
-} // namespace
-
-void MenuBarDescription::bindEditEntries(QMenuBar* bar)
-{
-    const auto bind = [bar](const char* name, auto operation) {
-        if (QAction* action = bar->findChild<QAction*>(QString::fromLatin1(name))) {
-            QObject::connect(action, &QAction::triggered, bar,
-                             [operation] { onFocusedText(operation); });
-        }
-    };
-    bind("EditUndo", [](auto& text, bool readOnly) {
-        if (!readOnly) {
-            text.undo();
-        }
-    });
-    bind("EditCut", [](auto& text, bool readOnly) {
-        if (!readOnly) {
-            text.cut();
-        }
-    });
-    bind("EditCopy", [](auto& text, bool) { text.copy(); });
-    bind("EditPaste", [](auto& text, bool readOnly) {
-        if (!readOnly) {
-            text.paste();
-        }
-    });
-    bind("EditClear", [](auto& text, bool readOnly) {
-        if (!readOnly) {
-            deleteSelection(text);
-        }
-    });
-    bind("EditSelectAll", [](auto& text, bool) { text.selectAll(); });
 }
 
 QMenuBar* MenuBarDescription::build(QWidget* window) const

@@ -31,17 +31,14 @@ public:
     const std::vector<Menu>& menus() const { return m_menus; }
     QMenuBar* build(QWidget* window) const;
 
-    // Lets the entries of the standard Edit menu act on the focused text field or area,
-    // leaving read-only text unchanged.
-    static void bindEditEntries(QMenuBar* bar);
-
 protected:
     void addMenu(const QString& name, const QString& caption, bool visible = true);
     // Appends to the menu of that name; a missing menu throws NilObjectException.
     void addEntry(const QString& menuName, const QString& name, const QString& caption,
                   const QString& shortcut = {});
     void addSeparator(const QString& menuName, const QString& name);
-    // "EditMenu": Undo, Cut, Copy, Paste, Delete and Select All with their usual keys.
+    // "EditMenu": Undo, Cut, Copy, Paste, Delete and Select All with their usual keys;
+    // connectEditMenu makes a built bar's entries act on the focused text.
     void addEditMenu(bool visible);
 
 private:

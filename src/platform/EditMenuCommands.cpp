@@ -1,10 +1,12 @@
-#include "editor/EditMenuCommands.h"
+#include "platform/EditMenuCommands.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+namespace platform {
 
 namespace {
 enum class Command { Undo, Cut, Copy, Paste, Clear, SelectAll };
@@ -81,3 +83,5 @@ void connectEditMenu(QMenuBar* bar)
         }
     }
 }
+
+} // namespace platform
