@@ -4,6 +4,7 @@
 #include "about/AboutResources.h"
 #include "about/OkButton.h"
 #include "app/App.h"
+#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/Dialogs.h"
@@ -23,10 +24,7 @@ QLabel* textLabel(const char* name, int pixelSize, bool bold)
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(platform::designFont(pixelSize, bold));
     return label;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "about/AboutResources.h"
 #include "about/OkButton.h"
+#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/WindowPlacement.h"
@@ -20,9 +21,7 @@ winLicense::winLicense()
     txtLicense = new QPlainTextEdit;
     txtLicense->setObjectName(QStringLiteral("txtLicense"));
     txtLicense->setReadOnly(true);
-    QFont font = txtLicense->font();
-    font.setPixelSize(12);
-    txtLicense->setFont(font);
+    txtLicense->setFont(platform::designFont(12));
     layout->addWidget(txtLicense, {20, 20, 600, 346},
                       AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right |
                           AnchoredLayout::Bottom);

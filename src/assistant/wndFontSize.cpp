@@ -2,6 +2,7 @@
 
 #include "assistant/FontSize.h"
 #include "assistant/wndConversation.h"
+#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
 
 #include <QLabel>
@@ -50,10 +51,7 @@ void wndFontSize::CreateControls0()
     lblFontSize = new QLabel(QStringLiteral("Font Size"));
     lblFontSize->setObjectName(QStringLiteral("lblFontSize"));
     setColours(*lblFontSize, QPalette::Window, QColor(200, 255, 255), Qt::black);
-    QFont bold;
-    bold.setPixelSize(14);
-    bold.setBold(true);
-    lblFontSize->setFont(bold);
+    lblFontSize->setFont(platform::designFont(14, true));
     lblFontSize->setAlignment(Qt::AlignCenter);
     lblFontSize->setTextFormat(Qt::PlainText);
     lblFontSize->setFocusPolicy(Qt::NoFocus);

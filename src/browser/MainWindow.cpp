@@ -11,6 +11,7 @@
 #include "exchange/RecipeExportAction.h"
 #include "exchange/RecipeImportAction.h"
 #include "html/HtmlExport.h"
+#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -49,12 +50,6 @@ const CustomButton::Colors kPink{{255, 180, 255}, {255, 217, 255}, {255, 28, 255
 const CustomButton::Colors kOrange{{255, 181, 106}, {255, 226, 198}, {249, 124, 0}};
 const CustomButton::Colors kAiCyan{{128, 255, 255}, {217, 255, 255}, {0, 200, 200}};
 
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 MainWindow::MainWindow()
@@ -87,7 +82,7 @@ void MainWindow::CreateControls0()
     };
 
     txtSearch = new QLineEdit(QStringLiteral("Search"));
-    txtSearch->setFont(systemFont(12));
+    txtSearch->setFont(platform::designFont(12));
     txtSearch->setMaxLength(std::numeric_limits<int>::max());
     txtSearch->setFocusPolicy(Qt::ClickFocus);
     txtSearch->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffff; color: #000000; }"));
@@ -98,11 +93,11 @@ void MainWindow::CreateControls0()
     lstRecipes = new platform::ListBox(
         {QStringLiteral("ID"), QStringLiteral("Recipe Name"), QStringLiteral("Servings")},
         QStringLiteral("0,*,12%"));
-    lstRecipes->setFont(systemFont(12));
+    lstRecipes->setFont(platform::designFont(12));
     place(lstRecipes, "lstRecipes", {0, 32, 693, 340}, kLeftTop | kRightBottom, QString());
 
     popCategoryFilter = new platform::PopupMenu;
-    popCategoryFilter->setFont(systemFont(12));
+    popCategoryFilter->setFont(platform::designFont(12));
     popCategoryFilter->addRow(QStringLiteral("All Categories"));
     popCategoryFilter->setSelectedRowIndex(0);
     place(popCategoryFilter, "popCategoryFilter", {423, 5, 178, 22}, kTopRight,

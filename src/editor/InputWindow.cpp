@@ -1,5 +1,6 @@
 #include "editor/InputWindow.h"
 
+#include "platform/DesignFont.h"
 #include "platform/CustomButton.h"
 #include "platform/Dialogs.h"
 
@@ -20,10 +21,8 @@ InputWindow::InputWindow()
     background.setColor(QPalette::Window, QColor(200, 255, 255));
     setPalette(background);
 
-    QFont plain = font();
-    plain.setPixelSize(12);
-    QFont bold = plain;
-    bold.setBold(true);
+    const QFont plain = platform::designFont(12);
+    const QFont bold = platform::designFont(12, true);
 
     lblPrompt = new QLabel(QStringLiteral("Untitled"), this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));

@@ -4,6 +4,7 @@
 #include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
 #include "browser/MainWindow.h"
+#include "platform/DesignFont.h"
 #include "platform/EditMenuCommands.h"
 #include "editor/IngredientFieldLayout.h"
 #include "editor/InputWindow.h"
@@ -173,14 +174,6 @@ QString decimalOnly(const QString& text)
     return kept;
 }
 
-QFont systemFont(int pixelSize, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QString textColours(const char* widgetClass, const QString& background)
 {
     return QString::fromLatin1(widgetClass) + QStringLiteral(" { background: ") + background +
@@ -225,7 +218,7 @@ void RecipeWindow::CreateControls0()
     };
     auto field = [](Qt::Alignment alignment, const QString& background, const QString& tip = {}) {
         auto* edit = new QLineEdit;
-        edit->setFont(systemFont(12));
+        edit->setFont(platform::designFont(12));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setAlignment(alignment | Qt::AlignVCenter);
         edit->setStyleSheet(textColours("QLineEdit", background));
@@ -234,7 +227,7 @@ void RecipeWindow::CreateControls0()
     };
     auto area = [] {
         auto* edit = new QPlainTextEdit;
-        edit->setFont(systemFont(12));
+        edit->setFont(platform::designFont(12));
         edit->setStyleSheet(textColours("QPlainTextEdit", kWhite));
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -242,14 +235,14 @@ void RecipeWindow::CreateControls0()
     };
     auto label = [](const char* text, Qt::Alignment alignment = Qt::AlignRight) {
         auto* caption = new QLabel(QString::fromLatin1(text));
-        caption->setFont(systemFont(12, true));
+        caption->setFont(platform::designFont(12, true));
         caption->setAlignment(alignment | Qt::AlignVCenter);
         caption->setStyleSheet(QStringLiteral("QLabel { color: #000000; }"));
         return caption;
     };
     auto popup = [](const QStringList& rows) {
         auto* menu = new PopupMenu;
-        menu->setFont(systemFont(12));
+        menu->setFont(platform::designFont(12));
         for (const QString& row : rows) {
             menu->addRow(row);
         }
@@ -258,7 +251,7 @@ void RecipeWindow::CreateControls0()
     };
     auto button = [](const char* caption, const CustomButton::Colors& colors, int pixelSize) {
         auto* pressable = new CustomButton(QString::fromLatin1(caption), colors);
-        pressable->setFont(systemFont(pixelSize, true));
+        pressable->setFont(platform::designFont(pixelSize, true));
         return pressable;
     };
     QStringList scale;
@@ -283,7 +276,7 @@ void RecipeWindow::CreateControls0()
     lstIngredients = new platform::ListBox({QStringLiteral("ingredientID"), QStringLiteral("Name"),
                                             QStringLiteral("Quantity"), QStringLiteral("Unit")},
                                            QStringLiteral("0,66%,17%,17%"));
-    lstIngredients->setFont(systemFont(12));
+    lstIngredients->setFont(platform::designFont(12));
     place(lstIngredients, "lstIngredients", {116, 145, 598, 94}, kLeftTopRight);
     connect(lstIngredients, &platform::ListBox::selectionChanged, this,
             &RecipeWindow::lstIngredients_SelectionChanged);

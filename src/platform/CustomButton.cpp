@@ -1,3 +1,4 @@
+#include "platform/DesignFont.h"
 #include "platform/CustomButton.h"
 
 #include <QPainter>
@@ -16,10 +17,7 @@ CustomButton::CustomButton(const QString& caption, const Colors& colors, QWidget
 {
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
-    QFont captionFont = font();
-    captionFont.setPixelSize(14);
-    captionFont.setBold(true);
-    setFont(captionFont);
+    setFont(designFont(14, true));
 }
 
 QSize CustomButton::sizeHint() const
