@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
+#include "assistant/wndConversation.h"
 #include "browser/MainWindow.h"
 #include "platform/DesignFont.h"
 #include "platform/EditMenuCommands.h"
@@ -1055,4 +1056,7 @@ void RecipeWindow::btnCancel_Pressed()
 }
 
 // Wired to the assistant's conversation window together with the main window's button.
-void RecipeWindow::btnAI_Pressed() {}
+void RecipeWindow::btnAI_Pressed()
+{
+    ShowConversationWindow();
+}

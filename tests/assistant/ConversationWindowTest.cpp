@@ -3,6 +3,7 @@
 #include "assistant/wndConversation.h"
 #include "assistant/wndFontSize.h"
 #include "browser/MainWindow.h"
+#include "editor/RecipeWindow.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/CustomButton.h"
 #include "platform/PopupMenu.h"
@@ -101,7 +102,9 @@ TEST_F(ConversationWindowTest, OpensOnceWithItsDesignAndAsksForTheModelsOnce)
     // Both Ask AI buttons show this same window and ask for nothing more.
     window->ResponsesTextArea->setPlainText(QStringLiteral("kept"));
     MainWindow::instance()->btnAI->click();
-    ShowConversationWindow();
+    MainWindow::instance()->btnAddRecipe->click();
+    ASSERT_TRUE(RecipeWindow::openInstance());
+    RecipeWindow::openInstance()->btnAI->click();
     processEvents();
     EXPECT_EQ(wndConversation::instance(), window);
     EXPECT_EQ(server.countOf(LocalHttpServer::kModelsPath), 1);
