@@ -278,6 +278,7 @@ void RecipeWindow::CreateControls0()
                                             QStringLiteral("Quantity"), QStringLiteral("Unit")},
                                            QStringLiteral("0,66%,17%,17%"));
     lstIngredients->setFont(platform::designFont(12));
+    lstIngredients->setStripedRows(false);
     place(lstIngredients, "lstIngredients", {116, 145, 598, 94}, kLeftTopRight);
     connect(lstIngredients, &platform::ListBox::selectionChanged, this,
             &RecipeWindow::lstIngredients_SelectionChanged);

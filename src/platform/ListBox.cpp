@@ -11,11 +11,12 @@ namespace platform {
 
 ListBox::ListBox(const QStringList& headings, const QString& columnWidths, QWidget* parent)
     : QTreeView(parent), m_model(new ListBoxModel(headings, this)),
+      m_delegate(new ListRowDelegate(this)),
       m_widths(columnWidths.split(u',', Qt::SkipEmptyParts))
 {
     setHeader(new ListHeaderView(this));
     setModel(m_model);
-    setItemDelegate(new ListRowDelegate(this));
+    setItemDelegate(m_delegate);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -75,6 +76,12 @@ QString ListBox::cellTextAt(int row, int column) const
 void ListBox::setCellTextAt(int row, int column, const QString& text)
 {
     m_model->setCellText(row, column, text);
+}
+
+void ListBox::setStripedRows(bool striped)
+{
+    m_delegate->setStriped(striped);
+    viewport()->update();
 }
 
 int ListBox::selectedRowIndex() const

@@ -7,6 +7,7 @@
 namespace platform {
 
 class ListBoxModel;
+class ListRowDelegate;
 
 // A multi-column list of text rows with at most one selected row. Rows count from 0;
 // selectedRowIndex() is -1 when no row is selected.
@@ -27,6 +28,9 @@ public:
     QString cellTextAt(int row, int column) const;
     void setCellTextAt(int row, int column, const QString& text);
 
+    // Even rows are pale yellow unless turned off here.
+    void setStripedRows(bool striped);
+
     int selectedRowIndex() const;
     void setSelectedRowIndex(int row);
 
@@ -40,6 +44,7 @@ private:
     void applyColumnWidths();
 
     ListBoxModel* m_model;
+    ListRowDelegate* m_delegate;
     QStringList m_widths;
 };
 

@@ -7,7 +7,7 @@ namespace platform {
 void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {
-    if (index.row() % 2 == 0) {
+    if (m_striped && index.row() % 2 == 0) {
         painter->fillRect(option.rect, evenRowColor());
     }
     QStyledItemDelegate::paint(painter, option, index);

@@ -4,16 +4,22 @@
 
 namespace platform {
 
-// Paints even rows (0, 2, 4, ...) pale yellow under the cell text, and the grid lines.
+// Paints the grid lines and, when striped, even rows (0, 2, 4, ...) pale yellow under the
+// cell text.
 class ListRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    void setStriped(bool striped) { m_striped = striped; }
+
     static QColor evenRowColor() { return {255, 255, 200}; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+private:
+    bool m_striped = true;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "editor/RecipeWindow.h"
 #include "platform/CustomButton.h"
 #include "platform/ListBox.h"
+#include "platform/ListRowDelegate.h"
 #include "platform/PopupMenu.h"
 
 #include <QAction>
@@ -228,4 +229,18 @@ TEST_F(RecipeFormTest, EditMenuEntriesActOnTheFocusedField)
     editor->menuEntry("EditClear")->trigger();
     editor->menuEntry("EditPaste")->trigger();
     EXPECT_EQ(editor->txtDescription->toPlainText(), "Fluffy");
+}
+
+TEST_F(RecipeFormTest, IngredientRowsKeepTheDefaultBackground)
+{
+    RecipeWindow* editor = openEditor("Add");
+    editor->lstIngredients->addRow({"-1", "Flour", "2", "cups"});
+    editor->lstIngredients->addRow({"-1", "Salt", "1", "tsp"});
+    QImage image(editor->lstIngredients->size(), QImage::Format_ARGB32);
+    editor->lstIngredients->render(&image);
+    const QRect first =
+        editor->lstIngredients->visualRect(editor->lstIngredients->model()->index(0, 1));
+    const QPoint inside(first.right() - 3,
+                        editor->lstIngredients->viewport()->y() + first.center().y());
+    EXPECT_NE(image.pixelColor(inside), platform::ListRowDelegate::evenRowColor());
 }
