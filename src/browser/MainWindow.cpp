@@ -373,13 +373,10 @@ void MainWindow::btnDeleteRecipe_Pressed()
         return;
     }
     const qint64 id = recipeIdAt(*row);
-    Dialogs::MessageDialogSpec question;
-    question.icon = Dialogs::CautionIcon;
-    question.actionCaption = QStringLiteral("Delete");
-    question.cancelVisible = true;
-    question.alternateVisible = false;
-    question.message = QStringLiteral("Are you sure you want to delete this recipe?");
-    question.explanation = QStringLiteral("This action cannot be undone.");
+    const auto question = Dialogs::MessageDialogSpec::confirmation(
+        Dialogs::CautionIcon, QStringLiteral("Delete"),
+        QStringLiteral("Are you sure you want to delete this recipe?"),
+        QStringLiteral("This action cannot be undone."));
     if (Dialogs::instance().messageDialog(question) != Dialogs::Answer::Action) {
         DebugLog(QStringLiteral("Recipe deletion cancelled by user"));
         return;

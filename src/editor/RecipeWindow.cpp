@@ -490,14 +490,9 @@ void RecipeWindow::btnRemoveIngredient_Pressed()
         return;
     }
     const QString name = lstIngredients->cellTextAt(lstIngredients->selectedRowIndex(), 1);
-    Dialogs::MessageDialogSpec question;
-    question.icon = Dialogs::QuestionIcon;
-    question.actionCaption = QStringLiteral("Remove");
-    question.cancelVisible = true;
-    question.alternateVisible = false;
-    question.message = QStringLiteral("Remove Ingredient?");
-    question.explanation =
-        QStringLiteral("Are you sure you want to remove '") + name + QStringLiteral("'?");
+    const auto question = Dialogs::MessageDialogSpec::confirmation(
+        Dialogs::QuestionIcon, QStringLiteral("Remove"), QStringLiteral("Remove Ingredient?"),
+        QStringLiteral("Are you sure you want to remove '") + name + QStringLiteral("'?"));
     if (Dialogs::instance().messageDialog(question) != Dialogs::Answer::Action) {
         return;
     }

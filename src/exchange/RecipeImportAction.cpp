@@ -19,16 +19,13 @@ const QString kNameKey = QStringLiteral("Name");
 
 Dialogs::Answer askAboutDuplicate(const QString& name)
 {
-    Dialogs::MessageDialogSpec question;
-    question.icon = Dialogs::QuestionIcon;
-    question.actionCaption = QStringLiteral("Import Anyway");
-    question.cancelVisible = true;
+    auto question = Dialogs::MessageDialogSpec::confirmation(
+        Dialogs::QuestionIcon, QStringLiteral("Import Anyway"),
+        QStringLiteral("A recipe named \"") + name + QStringLiteral("\" already exists."),
+        QStringLiteral("Do you want to import anyway (creating a duplicate), rename the "
+                       "imported recipe, or cancel?"));
     question.alternateVisible = true;
     question.alternateCaption = QStringLiteral("Rename");
-    question.message =
-        QStringLiteral("A recipe named \"") + name + QStringLiteral("\" already exists.");
-    question.explanation = QStringLiteral("Do you want to import anyway (creating a duplicate), "
-                                          "rename the imported recipe, or cancel?");
     return Dialogs::instance().messageDialog(question);
 }
 

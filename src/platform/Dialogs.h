@@ -28,6 +28,19 @@ public:
         QString alternateCaption;
         QString message;
         QString explanation;
+
+        // A question with an action button and the platform's cancel button.
+        static MessageDialogSpec confirmation(int icon, const QString& actionCaption,
+                                              const QString& message, const QString& explanation)
+        {
+            MessageDialogSpec spec;
+            spec.icon = icon;
+            spec.actionCaption = actionCaption;
+            spec.cancelVisible = true;
+            spec.message = message;
+            spec.explanation = explanation;
+            return spec;
+        }
     };
 
     virtual ~Dialogs() = default;
