@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QIcon>
 #include <QStandardPaths>
 
@@ -62,6 +63,9 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationVersion(QStringLiteral("1.9.0.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/pantrelle.png")));
     setStyle(QStringLiteral("Fusion"));
+    // The windows are laid out for a narrow sans-serif like Arial; Liberation Sans has its
+    // metrics, where the desktop's default font would clip the labels.
+    setFont(QFont(QStringLiteral("Liberation Sans"), font().pointSize()));
 }
 
 App* App::instance()
