@@ -33,13 +33,13 @@ public:
         static MessageDialogSpec confirmation(int icon, const QString& actionCaption,
                                               const QString& message, const QString& explanation)
         {
-            MessageDialogSpec spec;
-            spec.icon = icon;
-            spec.actionCaption = actionCaption;
-            spec.cancelVisible = true;
-            spec.message = message;
-            spec.explanation = explanation;
-            return spec;
+            MessageDialogSpec question;
+            question.icon = icon;
+            question.actionCaption = actionCaption;
+            question.cancelVisible = true;
+            question.message = message;
+            question.explanation = explanation;
+            return question;
         }
     };
 
@@ -47,7 +47,7 @@ public:
 
     virtual void messageBox(const QString& text) = 0;
     // Closing the dialog any other way than by a button counts as Cancel.
-    virtual Answer messageDialog(const MessageDialogSpec& spec) = 0;
+    virtual Answer messageDialog(const MessageDialogSpec& question) = 0;
     // The chosen path, or empty when cancelled. An empty title keeps the platform's own.
     virtual QString saveFile(const FileType& type, const QString& defaultName,
                              const QString& title = {}) = 0;

@@ -114,12 +114,13 @@ void ListBox::applyColumnWidths()
     int used = 0;
     int stars = 0;
     for (int column = 0; column < columnCount(); ++column) {
-        const QString spec = column < m_widths.size() ? m_widths[column].trimmed() : QString("*");
-        if (spec == u"*") {
+        const QString rule = column < m_widths.size() ? m_widths[column].trimmed() : QString("*");
+        if (rule == u"*") {
             ++stars;
             continue;
         }
-        const int width = spec.endsWith(u'%') ? total * spec.chopped(1).toInt() / 100 : spec.toInt();
+        const int width =
+            rule.endsWith(u'%') ? total * rule.chopped(1).toInt() / 100 : rule.toInt();
         widths[size_t(column)] = width;
         used += width;
     }

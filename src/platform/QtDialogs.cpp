@@ -38,23 +38,23 @@ void QtDialogs::messageBox(const QString& text)
     box.exec();
 }
 
-Dialogs::Answer QtDialogs::messageDialog(const MessageDialogSpec& spec)
+Dialogs::Answer QtDialogs::messageDialog(const MessageDialogSpec& question)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(kTitle);
-    box.setIcon(toQtIcon(spec.icon));
+    box.setIcon(toQtIcon(question.icon));
     box.setTextFormat(Qt::PlainText);
-    box.setText(spec.message);
-    box.setInformativeText(spec.explanation);
-    QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
+    box.setText(question.message);
+    box.setInformativeText(question.explanation);
+    QPushButton* action = box.addButton(question.actionCaption, QMessageBox::AcceptRole);
     QAbstractButton* alternate = nullptr;
-    if (spec.alternateVisible) {
-        alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+    if (question.alternateVisible) {
+        alternate = box.addButton(question.alternateCaption, QMessageBox::DestructiveRole);
     }
-    if (spec.cancelVisible) {
-        QAbstractButton* cancel = spec.cancelCaption.isEmpty()
+    if (question.cancelVisible) {
+        QAbstractButton* cancel = question.cancelCaption.isEmpty()
                                       ? box.addButton(QMessageBox::Cancel)
-                                      : box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+                                      : box.addButton(question.cancelCaption, QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(action);

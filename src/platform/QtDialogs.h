@@ -8,7 +8,7 @@ namespace platform {
 class QtDialogs : public Dialogs {
 public:
     void messageBox(const QString& text) override;
-    Answer messageDialog(const MessageDialogSpec& spec) override;
+    Answer messageDialog(const MessageDialogSpec& question) override;
     QString saveFile(const FileType& type, const QString& defaultName,
                      const QString& title = {}) override;
     QString openFile(const FileType& type) override;

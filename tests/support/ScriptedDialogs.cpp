@@ -20,9 +20,9 @@ void ScriptedDialogs::messageBox(const QString& text)
     messages << text;
 }
 
-platform::Dialogs::Answer ScriptedDialogs::messageDialog(const MessageDialogSpec& spec)
+platform::Dialogs::Answer ScriptedDialogs::messageDialog(const MessageDialogSpec& question)
 {
-    dialogs.push_back(spec);
+    dialogs.push_back(question);
     return takeOr(dialogAnswers, Answer::Cancel);
 }
 

@@ -35,7 +35,7 @@ public:
     std::deque<std::function<int(QDialog&)>> modalAnswers;
 
     void messageBox(const QString& text) override;
-    Answer messageDialog(const MessageDialogSpec& spec) override;
+    Answer messageDialog(const MessageDialogSpec& question) override;
     QString saveFile(const platform::FileType& type, const QString& defaultName,
                      const QString& title = {}) override;
     QString openFile(const platform::FileType& type) override;
