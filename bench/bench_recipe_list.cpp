@@ -1,5 +1,6 @@
 // Times the main window's recipe list rebuild against the bare cost of stepping the same
-// SELECT through libsqlite3, at 100,000 recipes. Run: make bench (or build/bench/bench_recipe_list).
+// SELECT through libsqlite3, at 100,000 recipes. Run: make bench (or
+// build/bench/bench_recipe_list).
 #include "app/App.h"
 #include "app/FileTypeGroup1.h"
 #include "browser/MainWindow.h"
@@ -25,8 +26,9 @@ void fill(platform::SQLiteDatabase& db)
     platform::PreparedStatement insert = db.Prepare(QStringLiteral(
         "INSERT INTO Recipes (Name, Description, Servings, Category) VALUES (?, '', ?, ?)"));
     for (int i = 0; i < kRecipes; ++i) {
-        insert.BindAll({QStringLiteral("Recipe %1 %2").arg((i * 7919) % kRecipes).arg(i % 13 ? "stew" : "pie"),
-                        i % 12, QStringLiteral("Dinner")});
+        insert.BindAll(
+            {QStringLiteral("Recipe %1 %2").arg((i * 7919) % kRecipes).arg(i % 13 ? "stew" : "pie"),
+             i % 12, QStringLiteral("Dinner")});
         insert.ExecuteSQL();
     }
     db.ExecuteSQL(QStringLiteral("COMMIT"));
@@ -77,7 +79,8 @@ void compare(MainWindow* window, const QString& search)
         window->LoadRecipeList();
         return timer.nsecsElapsed() / 1e6;
     });
-    const double bare = best([&] { return bareQuery(App::instance()->db->Handle(), sql.toUtf8()); });
+    const double bare =
+        best([&] { return bareQuery(App::instance()->db->Handle(), sql.toUtf8()); });
     std::printf("%-22s rows %6d  LoadRecipeList %8.1f ms  bare query %8.1f ms  ratio %.2f\n",
                 search.isEmpty() ? "unfiltered" : qPrintable("search '" + search + "'"),
                 window->lstRecipes->rowCount(), load, bare, load / bare);

@@ -4,9 +4,9 @@
 #include "about/AboutResources.h"
 #include "about/OkButton.h"
 #include "app/App.h"
-#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
+#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowPlacement.h"
 

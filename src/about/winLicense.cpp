@@ -2,9 +2,9 @@
 
 #include "about/AboutResources.h"
 #include "about/OkButton.h"
-#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
+#include "platform/DesignFont.h"
 #include "platform/WindowPlacement.h"
 
 #include <QPlainTextEdit>

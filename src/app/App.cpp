@@ -98,7 +98,8 @@ void App::Event_Opening()
         try {
             db->CreateDatabase();
         } catch (const IOException& e) {
-            Dialogs::instance().messageBox(QStringLiteral("Could not create database: ") + e.Message);
+            Dialogs::instance().messageBox(QStringLiteral("Could not create database: ") +
+                                           e.Message);
             return;
         }
         createDatabase();
@@ -116,7 +117,8 @@ void App::createDatabase()
         db->ExecuteSQL(RecipeSchema::CreateRecipes);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database Error: ") + e.Message);
-        Dialogs::instance().messageBox(QStringLiteral("Failed to create Recipes table: ") + e.Message);
+        Dialogs::instance().messageBox(QStringLiteral("Failed to create Recipes table: ") +
+                                       e.Message);
     }
     for (const RecipeSchema::LookupTable& table : RecipeSchema::lookupTables()) {
         createLookupTable(*db, table);

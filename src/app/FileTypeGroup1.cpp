@@ -20,8 +20,8 @@ QList<const FileType*>& allTypes()
     return list;
 }
 
-FileType make(const char* name, const char* extensions, const char* macType,
-              const char* conformsTo, const char* uti)
+FileType make(const char* name, const char* extensions, const char* macType, const char* conformsTo,
+              const char* uti)
 {
     FileType type;
     type.Name = QString::fromUtf8(name);

@@ -8,15 +8,15 @@ const QString CreateRecipes = QStringLiteral(
     R"("Time To Prepare" INTEGER, "Servings" INTEGER, "Cuisine Type" TEXT, )"
     R"("Cooking Method" TEXT, "Category" TEXT, "Difficulty Level" INTEGER, "Ratings" INTEGER, )"
     R"(PRIMARY KEY("id" AUTOINCREMENT)))");
-const QString CreateCategories = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS "Categories" ("id" INTEGER NOT NULL UNIQUE, )"
-    R"("Category" TEXT NOT NULL UNIQUE, PRIMARY KEY("id" AUTOINCREMENT)))");
-const QString CreateCuisine = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS "Cuisine" ("id" INTEGER NOT NULL UNIQUE, )"
-    R"("Cuisine Type" TEXT NOT NULL UNIQUE, PRIMARY KEY("id" AUTOINCREMENT)))");
-const QString CreateMethod = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS "Method" ("id" INTEGER NOT NULL UNIQUE, )"
-    R"("Cooking Method" TEXT NOT NULL UNIQUE, PRIMARY KEY("id" AUTOINCREMENT)))");
+const QString CreateCategories =
+    QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "Categories" ("id" INTEGER NOT NULL UNIQUE, )"
+                   R"("Category" TEXT NOT NULL UNIQUE, PRIMARY KEY("id" AUTOINCREMENT)))");
+const QString CreateCuisine =
+    QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "Cuisine" ("id" INTEGER NOT NULL UNIQUE, )"
+                   R"("Cuisine Type" TEXT NOT NULL UNIQUE, PRIMARY KEY("id" AUTOINCREMENT)))");
+const QString CreateMethod =
+    QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "Method" ("id" INTEGER NOT NULL UNIQUE, )"
+                   R"("Cooking Method" TEXT NOT NULL UNIQUE, PRIMARY KEY("id" AUTOINCREMENT)))");
 
 QStringList createStatements()
 {
@@ -26,31 +26,46 @@ QStringList createStatements()
 const std::vector<LookupTable>& lookupTables()
 {
     static const std::vector<LookupTable> tables{
-        {QStringLiteral("Categories"), QStringLiteral("Category"), CreateCategories,
+        {QStringLiteral("Categories"),
+         QStringLiteral("Category"),
+         CreateCategories,
          {"Breakfast", "Brunch", "Lunch", "Dinner", "Dessert", "Appetizers", "Soups & Stews",
-          "Salads", "Side Dishes", "Beverages", "Vegetarian", "Vegan", "Gluten-Free",
-          "Dairy-Free", "Quick Meals", "Slow Cooker", "Instant Pot"},
+          "Salads", "Side Dishes", "Beverages", "Vegetarian", "Vegan", "Gluten-Free", "Dairy-Free",
+          "Quick Meals", "Slow Cooker", "Instant Pot"},
          QStringLiteral("Categories table created successfully"),
          QStringLiteral("INSERT INTO Categories (Category) VALUES ('"),
-         QStringLiteral("Added category: "), QStringLiteral("Error adding category '"),
-         QStringLiteral(" categories"), QStringLiteral("Failed to create Categories table: ")},
-        {QStringLiteral("Cuisine"), QStringLiteral("Cuisine Type"), CreateCuisine,
+         QStringLiteral("Added category: "),
+         QStringLiteral("Error adding category '"),
+         QStringLiteral(" categories"),
+         QStringLiteral("Failed to create Categories table: ")},
+        {QStringLiteral("Cuisine"),
+         QStringLiteral("Cuisine Type"),
+         CreateCuisine,
          {"Italian", "Mexican", "American", "French", "Japanese", "Chinese", "Indian", "Thai",
           "Greek", "Spanish", "Middle Eastern", "Caribbean", "Vietnamese", "Korean", "British",
           "Turkish", "African", "Mediterranean"},
          QStringLiteral("Cuisine table created successfully"),
          QStringLiteral(R"(INSERT INTO Cuisine ("Cuisine Type") VALUES (')"),
-         QStringLiteral("Added cuisine type: "), QStringLiteral("Error adding cuisine type '"),
-         QStringLiteral(" cuisine types"), QStringLiteral("Failed to create Cuisine table: ")},
-        {QStringLiteral("Method"), QStringLiteral("Cooking Method"), CreateMethod,
-         {"Bake", "Roast", "Grill", "Broil", "Rotisserie", QStringLiteral("Saut\u00e9"),
-          "Deep-Fry", "Shallow-Fry", "Stir-fry", "Sear", "Steam", "Boil", "Simmer", "Poach",
-          "Braise", "Stew", "Sous Vide", "Pressure Cook", "Blanch", "Pickle",
-          "Bain-Marie (Water Bath)", "Smoke", "Barbecue"},
+         QStringLiteral("Added cuisine type: "),
+         QStringLiteral("Error adding cuisine type '"),
+         QStringLiteral(" cuisine types"),
+         QStringLiteral("Failed to create Cuisine table: ")},
+        {QStringLiteral("Method"),
+         QStringLiteral("Cooking Method"),
+         CreateMethod,
+         {"Bake",     "Roast",       "Grill",
+          "Broil",    "Rotisserie",  QStringLiteral("Saut\u00e9"),
+          "Deep-Fry", "Shallow-Fry", "Stir-fry",
+          "Sear",     "Steam",       "Boil",
+          "Simmer",   "Poach",       "Braise",
+          "Stew",     "Sous Vide",   "Pressure Cook",
+          "Blanch",   "Pickle",      "Bain-Marie (Water Bath)",
+          "Smoke",    "Barbecue"},
          QStringLiteral("Method table created successfully"),
          QStringLiteral(R"(INSERT INTO Method ("Cooking Method") VALUES (')"),
          QStringLiteral("Added cooking method: "),
-         QStringLiteral("Error adding cooking method '"), QStringLiteral(" cooking methods"),
+         QStringLiteral("Error adding cooking method '"),
+         QStringLiteral(" cooking methods"),
          QStringLiteral("Failed to create Method table: ")},
     };
     return tables;

@@ -2,8 +2,8 @@
 
 #include "assistant/FontSize.h"
 #include "assistant/wndConversation.h"
-#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
+#include "platform/DesignFont.h"
 
 #include <QLabel>
 #include <QLineEdit>

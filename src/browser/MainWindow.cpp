@@ -11,10 +11,10 @@
 #include "exchange/RecipeExportAction.h"
 #include "exchange/RecipeImportAction.h"
 #include "html/HtmlExport.h"
-#include "platform/DesignFont.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
+#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/ListBox.h"
@@ -114,28 +114,84 @@ void MainWindow::CreateControls0()
         void (MainWindow::*handler)();
     };
     const ButtonDesign buttons[] = {
-        {&btnAddRecipe, "btnAddRecipe", "Add", {92, 380, 60, 22}, kLeftBottom, kGreen,
-         QStringLiteral("Add a recipe."), &MainWindow::btnAddRecipe_Pressed},
-        {&btnEditRecipe, "btnEditRecipe", "Edit", {164, 380, 60, 22}, kLeftBottom, kYellow,
-         QStringLiteral("Edit the selected recipe."), &MainWindow::btnEditRecipe_Pressed},
-        {&btnDeleteRecipe, "btnDeleteRecipe", "Delete", {236, 380, 60, 22}, kLeftBottom, kRed,
+        {&btnAddRecipe,
+         "btnAddRecipe",
+         "Add",
+         {92, 380, 60, 22},
+         kLeftBottom,
+         kGreen,
+         QStringLiteral("Add a recipe."),
+         &MainWindow::btnAddRecipe_Pressed},
+        {&btnEditRecipe,
+         "btnEditRecipe",
+         "Edit",
+         {164, 380, 60, 22},
+         kLeftBottom,
+         kYellow,
+         QStringLiteral("Edit the selected recipe."),
+         &MainWindow::btnEditRecipe_Pressed},
+        {&btnDeleteRecipe,
+         "btnDeleteRecipe",
+         "Delete",
+         {236, 380, 60, 22},
+         kLeftBottom,
+         kRed,
          QStringLiteral("Delete the selected recipe permanently."),
          &MainWindow::btnDeleteRecipe_Pressed},
-        {&btnRefresh, "btnRefresh", "Refresh", {613, 5, 69, 22}, kTopRight, kCyan,
-         QStringLiteral("Refresh the recipe list."), &MainWindow::btnRefresh_Pressed},
-        {&btnPDF, "btnPDF", "PDF", {612, 380, 60, 22}, kRightBottom, kPink,
-         QStringLiteral("Export the selected recipe to an PDF file."), &MainWindow::btnPDF_Pressed},
-        {&btnHTML, "btnHTML", "HTML", {540, 380, 60, 22}, kRightBottom, kPink,
+        {&btnRefresh,
+         "btnRefresh",
+         "Refresh",
+         {613, 5, 69, 22},
+         kTopRight,
+         kCyan,
+         QStringLiteral("Refresh the recipe list."),
+         &MainWindow::btnRefresh_Pressed},
+        {&btnPDF,
+         "btnPDF",
+         "PDF",
+         {612, 380, 60, 22},
+         kRightBottom,
+         kPink,
+         QStringLiteral("Export the selected recipe to an PDF file."),
+         &MainWindow::btnPDF_Pressed},
+        {&btnHTML,
+         "btnHTML",
+         "HTML",
+         {540, 380, 60, 22},
+         kRightBottom,
+         kPink,
          QStringLiteral("Export the selected recipe to an HTML file for viewing in a web browser."),
          &MainWindow::btnHTML_Pressed},
-        {&btnWord, "btnWord", "MS Word", {452, 380, 76, 22}, kRightBottom, kPink,
+        {&btnWord,
+         "btnWord",
+         "MS Word",
+         {452, 380, 76, 22},
+         kRightBottom,
+         kPink,
          QStringLiteral("Export the selected recipe to a Word document."),
          &MainWindow::btnWord_Pressed},
-        {&btnPrint, "btnPrint", "Print", {380, 380, 60, 22}, kRightBottom, kPink,
-         QStringLiteral("Print the selected recipe to paper."), &MainWindow::btnPrint_Pressed},
-        {&btnViewRecipe, "btnViewRecipe", "View", {20, 380, 60, 22}, kLeftBottom, kOrange,
-         QStringLiteral("View the selected recipe."), &MainWindow::btnViewRecipe_Pressed},
-        {&btnAI, "btnAI", "Ask AI", {308, 380, 60, 22}, kLeftBottom, kAiCyan,
+        {&btnPrint,
+         "btnPrint",
+         "Print",
+         {380, 380, 60, 22},
+         kRightBottom,
+         kPink,
+         QStringLiteral("Print the selected recipe to paper."),
+         &MainWindow::btnPrint_Pressed},
+        {&btnViewRecipe,
+         "btnViewRecipe",
+         "View",
+         {20, 380, 60, 22},
+         kLeftBottom,
+         kOrange,
+         QStringLiteral("View the selected recipe."),
+         &MainWindow::btnViewRecipe_Pressed},
+        {&btnAI,
+         "btnAI",
+         "Ask AI",
+         {308, 380, 60, 22},
+         kLeftBottom,
+         kAiCyan,
          QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. Ask "
                         "recipes that use certain cooking methods. Ask questions about cooking. "
                         "Ask whatever questions you can think of. It does not connect to your "
@@ -216,12 +272,13 @@ void MainWindow::LoadCategoryFilter()
     try {
         app->db->Connect();
     } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Error connecting to database: ") + e.Message);
+        Dialogs::instance().messageBox(QStringLiteral("Error connecting to database: ") +
+                                       e.Message);
         return;
     }
     try {
-        const platform::RowSet rows =
-            app->db->SelectSQL(QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
+        const platform::RowSet rows = app->db->SelectSQL(
+            QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
         for (const platform::DatabaseRow& row : rows) {
             const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
             popCategoryFilter->addRow(row.Column(QStringLiteral("Category")).StringValue());

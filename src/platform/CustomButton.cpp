@@ -1,5 +1,5 @@
-#include "platform/DesignFont.h"
 #include "platform/CustomButton.h"
+#include "platform/DesignFont.h"
 
 #include <QPainter>
 #include <QPainterPath>

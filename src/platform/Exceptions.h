@@ -9,7 +9,10 @@ namespace platform {
 // whatever escapes a handler is reported by App::notify.
 class RuntimeException : public std::exception {
 public:
-    explicit RuntimeException(QString message) : Message(std::move(message)), m_what(Message.toUtf8()) {}
+    explicit RuntimeException(QString message)
+        : Message(std::move(message)), m_what(Message.toUtf8())
+    {
+    }
     const char* what() const noexcept override { return m_what.constData(); }
 
     QString Message;

@@ -11,8 +11,7 @@ namespace platform {
 
 ListBox::ListBox(const QStringList& headings, const QString& columnWidths, QWidget* parent)
     : QTreeView(parent), m_model(new ListBoxModel(headings, this)),
-      m_delegate(new ListRowDelegate(this)),
-      m_widths(columnWidths.split(u',', Qt::SkipEmptyParts))
+      m_delegate(new ListRowDelegate(this)), m_widths(columnWidths.split(u',', Qt::SkipEmptyParts))
 {
     setHeader(new ListHeaderView(this));
     setModel(m_model);

@@ -25,8 +25,8 @@ void ListHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(Qt::black);
-    const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString()
-                                 : QString();
+    const QString text =
+        model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     painter->drawText(rect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
 }

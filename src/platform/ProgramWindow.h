@@ -13,8 +13,7 @@ namespace platform {
 //
 // Self derives from ProgramWindow<Self, QMainWindow/QWidget/QDialog> and may define
 // Event_Opening() and Event_Closing().
-template <typename Self, typename Base>
-class ProgramWindow : public Base {
+template <typename Self, typename Base> class ProgramWindow : public Base {
 public:
     static Self* instance()
     {

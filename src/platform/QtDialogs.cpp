@@ -33,7 +33,8 @@ QMessageBox::Icon toQtIcon(int icon)
 
 void QtDialogs::messageBox(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -52,9 +53,10 @@ Dialogs::Answer QtDialogs::messageDialog(const MessageDialogSpec& question)
         alternate = box.addButton(question.alternateCaption, QMessageBox::DestructiveRole);
     }
     if (question.cancelVisible) {
-        QAbstractButton* cancel = question.cancelCaption.isEmpty()
-                                      ? box.addButton(QMessageBox::Cancel)
-                                      : box.addButton(question.cancelCaption, QMessageBox::RejectRole);
+        QAbstractButton* cancel =
+            question.cancelCaption.isEmpty()
+                ? box.addButton(QMessageBox::Cancel)
+                : box.addButton(question.cancelCaption, QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(action);
@@ -68,8 +70,7 @@ Dialogs::Answer QtDialogs::messageDialog(const MessageDialogSpec& question)
     return Answer::Cancel;
 }
 
-QString QtDialogs::saveFile(const FileType& type, const QString& defaultName,
-                           const QString& title)
+QString QtDialogs::saveFile(const FileType& type, const QString& defaultName, const QString& title)
 {
     QFileDialog dialog(QApplication::activeWindow(), title, defaultName, type.filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

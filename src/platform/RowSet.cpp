@@ -123,8 +123,8 @@ const DatabaseColumn& DatabaseRow::Column(const QString& name) const
 const DatabaseColumn& DatabaseRow::ColumnAt(int index) const
 {
     if (index < 0 || index >= ColumnCount()) {
-        throw InvalidArgumentException(QStringLiteral("Column index out of range: ")
-                                       + QString::number(index));
+        throw InvalidArgumentException(QStringLiteral("Column index out of range: ") +
+                                       QString::number(index));
     }
     return at(index);
 }
@@ -152,8 +152,8 @@ RowSet::RowSet(QStringList columnNames, std::vector<DatabaseColumn> values)
 DatabaseRow RowSet::RowAt(int index) const
 {
     if (index < 0 || index >= RowCount()) {
-        throw InvalidArgumentException(QStringLiteral("Row index out of range: ")
-                                       + QString::number(index));
+        throw InvalidArgumentException(QStringLiteral("Row index out of range: ") +
+                                       QString::number(index));
     }
     return {m_storage, index};
 }

@@ -43,8 +43,8 @@ void SQLiteDatabase::open(int flags)
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(m_file.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         throw DatabaseException(message);
     }
@@ -111,8 +111,8 @@ sqlite3_stmt* SQLiteDatabase::prepareOne(const QString& sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail)
-        != SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail) !=
+        SQLITE_OK) {
         fail();
     }
     if (!statement) {

@@ -12,8 +12,8 @@ namespace {
 QWidget* mainWindow(QWidget* except)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != except && qobject_cast<QMainWindow*>(widget)
-            && widget->objectName() == u"MainWindow" && widget->isVisible()) {
+        if (widget != except && qobject_cast<QMainWindow*>(widget) &&
+            widget->objectName() == u"MainWindow" && widget->isVisible()) {
             return widget;
         }
     }

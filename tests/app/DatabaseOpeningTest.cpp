@@ -34,7 +34,9 @@ protected:
             for (const QString& value : table.defaults) {
                 lines << table.storedPrefix + value;
             }
-            lines << QStringLiteral("Added %1 of %1%2").arg(table.defaults.size()).arg(table.summaryWord);
+            lines << QStringLiteral("Added %1 of %1%2")
+                         .arg(table.defaults.size())
+                         .arg(table.summaryWord);
         }
         return lines;
     }
@@ -86,7 +88,8 @@ TEST_F(DatabaseOpeningTest, LaterStartKeepsUserRowsAndAddsNothing)
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(dialogs->messages.isEmpty());
     EXPECT_EQ(column("SELECT count(*) FROM Categories"), QStringList{"17"});
-    EXPECT_EQ(column("SELECT count(*) FROM Categories WHERE Category = 'Brunch'"), QStringList{"0"});
+    EXPECT_EQ(column("SELECT count(*) FROM Categories WHERE Category = 'Brunch'"),
+              QStringList{"0"});
 }
 
 TEST_F(DatabaseOpeningTest, ExistingStatesOfTheDataFolder)
@@ -105,9 +108,10 @@ TEST_F(DatabaseOpeningTest, ExistingStatesOfTheDataFolder)
              QFile f(dbFile());
              f.open(QIODevice::WriteOnly);
          },
-         {}, true, false},
-        {"database file is a directory",
-         [this] { QDir().mkpath(dbFile()); },
+         {},
+         true,
+         false},
+        {"database file is a directory", [this] { QDir().mkpath(dbFile()); },
          "Database connection error: ", false, false},
         {"second level is a file",
          [this] {
@@ -116,13 +120,12 @@ TEST_F(DatabaseOpeningTest, ExistingStatesOfTheDataFolder)
              f.open(QIODevice::WriteOnly);
          },
          "Could not create database: ", false, false},
-        {"only the first level exists",
-         [this] { QDir().mkpath(level1()); }, {}, true, true},
+        {"only the first level exists", [this] { QDir().mkpath(level1()); }, {}, true, true},
         {"ascii hyphen folder is another folder",
-         [this] {
-             QDir().mkpath(dataPath("Orvane-Software/Pantrelle/Pantrelle.sqlite"));
-         },
-         {}, true, true},
+         [this] { QDir().mkpath(dataPath("Orvane-Software/Pantrelle/Pantrelle.sqlite")); },
+         {},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,11 +166,11 @@ TEST_F(DatabaseOpeningTest, FolderThatCannotBeMadeLeavesDatabaseUnconnected)
 TEST_F(DatabaseOpeningTest, FailedCategoriesTableSkipsItsRowsOnly)
 {
     // The opening makes its own connection: deny the CREATE on every connection opened meanwhile.
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(+[](sqlite3* handle, char**,
-                                                            const void*) -> int {
-        sqlite3_set_authorizer(handle, denyCategories, nullptr);
-        return SQLITE_OK;
-    }));
+    sqlite3_auto_extension(
+        reinterpret_cast<void (*)()>(+[](sqlite3* handle, char**, const void*) -> int {
+            sqlite3_set_authorizer(handle, denyCategories, nullptr);
+            return SQLITE_OK;
+        }));
     openDatabase();
     sqlite3_reset_auto_extension();
 

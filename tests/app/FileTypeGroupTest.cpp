@@ -8,7 +8,8 @@ TEST(FileTypeGroup1Test, TypesInOrderWithTheirFilters)
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(all[0], FileTypeGroup1::Pdf());
     EXPECT_EQ(all[3], FileTypeGroup1::SQLite());
-    const QStringList names{"application/pdf", "text/html", "application/Word", "application/Sqlite"};
+    const QStringList names{"application/pdf", "text/html", "application/Word",
+                            "application/Sqlite"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(all[i]->Name, names[i]);
         EXPECT_TRUE(all[i]->MIMEType.isEmpty());

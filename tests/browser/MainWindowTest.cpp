@@ -57,14 +57,15 @@ TEST_F(MainWindowTest, OpensWithDesignAndEmptiedSearchField)
     EXPECT_EQ(window->popCategoryFilter->rowValueAt(1), "Appetizers");
     EXPECT_EQ(window->popCategoryFilter->rowTagAt(1).toLongLong(), 6);
     EXPECT_EQ(window->btnAI->toolTip().right(2), "\r\n");
-    EXPECT_EQ(window->txtSearch->toolTip(),
-              "Search for a copmlete or partial recipe name. Any chosen catagory will also be applied.");
-    EXPECT_EQ(log,
-              QStringList({"MainWindow Opening event started", "Loading category filter...",
-                           "Set category filter to 'All Categories'", "Initial recipe list loading...",
-                           "Loading recipe list...", "No category filter - showing all categories",
-                           "SQL: SELECT id, Name, Servings FROM Recipes ORDER BY Name",
-                           "Loaded 0 recipes", "MainWindow Opening event completed"}));
+    EXPECT_EQ(
+        window->txtSearch->toolTip(),
+        "Search for a copmlete or partial recipe name. Any chosen catagory will also be applied.");
+    EXPECT_EQ(log, QStringList({"MainWindow Opening event started", "Loading category filter...",
+                                "Set category filter to 'All Categories'",
+                                "Initial recipe list loading...", "Loading recipe list...",
+                                "No category filter - showing all categories",
+                                "SQL: SELECT id, Name, Servings FROM Recipes ORDER BY Name",
+                                "Loaded 0 recipes", "MainWindow Opening event completed"}));
     EXPECT_EQ(MainWindow::instance(), window);
     for (QWidget* child :
          window->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -105,18 +106,27 @@ TEST_F(MainWindowTest, MenuBarHoldsFileHiddenEditAndHelp)
     };
     const std::pair<const char*, std::vector<Entry>> menus[] = {
         {"FileMenu",
-         {{"FileExportARecipe", "Export A Recipe", ""}, {"FileImportARecipe", "Import A Recipe", ""},
-          {"UntitledSeparator0", "", ""}, {"FileBackupSave", "Backup All Data", ""},
-          {"FileRestoreLoad", "Restore All Data", ""}, {"UntitledSeparator", "", ""},
+         {{"FileExportARecipe", "Export A Recipe", ""},
+          {"FileImportARecipe", "Import A Recipe", ""},
+          {"UntitledSeparator0", "", ""},
+          {"FileBackupSave", "Backup All Data", ""},
+          {"FileRestoreLoad", "Restore All Data", ""},
+          {"UntitledSeparator", "", ""},
           {"FileQuit", "E&xit", ""}}},
         {"EditMenu",
-         {{"EditUndo", "&Undo", "Ctrl+Z"}, {"EditSeparator1", "", ""}, {"EditCut", "Cu&t", "Ctrl+X"},
-          {"EditCopy", "&Copy", "Ctrl+C"}, {"EditPaste", "&Paste", "Ctrl+V"},
-          {"EditClear", "&Delete", ""}, {"EditSeparator2", "", ""},
+         {{"EditUndo", "&Undo", "Ctrl+Z"},
+          {"EditSeparator1", "", ""},
+          {"EditCut", "Cu&t", "Ctrl+X"},
+          {"EditCopy", "&Copy", "Ctrl+C"},
+          {"EditPaste", "&Paste", "Ctrl+V"},
+          {"EditClear", "&Delete", ""},
+          {"EditSeparator2", "", ""},
           {"EditSelectAll", "Select &All", "Ctrl+A"}}},
         {"HelpMenu",
-         {{"HelpUserGuide", "User Guide", ""}, {"UntitledSeparator1", "", ""},
-          {"HelpAbout", "About", ""}, {"HelpLicenseAgreement", "License Agreement", ""}}},
+         {{"HelpUserGuide", "User Guide", ""},
+          {"UntitledSeparator1", "", ""},
+          {"HelpAbout", "About", ""},
+          {"HelpLicenseAgreement", "License Agreement", ""}}},
     };
     const QList<QAction*> top = window->menuBar()->actions();
     ASSERT_EQ(top.size(), 3);
@@ -155,8 +165,8 @@ TEST_F(MainWindowTest, FiltersComposeTheQueryAndTheRows)
     insertRecipe("O'Brien's stew", 4, "dessert");
     insertRecipe("50% Rye", 2, "");
     open();
-    EXPECT_EQ(listedNames(),
-              QStringList({"50% Rye", "Apple Pie", "O'Brien's stew", "Zucchini Bread", "apple crumble"}));
+    EXPECT_EQ(listedNames(), QStringList({"50% Rye", "Apple Pie", "O'Brien's stew",
+                                          "Zucchini Bread", "apple crumble"}));
     EXPECT_EQ(window->lstRecipes->cellTextAt(1, 2), "8");
     EXPECT_EQ(window->lstRecipes->cellTextAt(3, 2), "");
     EXPECT_EQ(window->lstRecipes->cellTextAt(4, 2), "");
@@ -171,9 +181,14 @@ TEST_F(MainWindowTest, FiltersComposeTheQueryAndTheRows)
     const Case cases[] = {
         {"Dessert", "", " WHERE Category = 'Dessert'", {"Apple Pie", "apple crumble"}},
         {"All Categories", "pie", " WHERE Name LIKE '%pie%'", {"Apple Pie"}},
-        {"Dessert", "crum", " WHERE Category = 'Dessert' AND Name LIKE '%crum%'", {"apple crumble"}},
-        {"All Categories", "   ", "", {"50% Rye", "Apple Pie", "O'Brien's stew", "Zucchini Bread",
-                                       "apple crumble"}},
+        {"Dessert",
+         "crum",
+         " WHERE Category = 'Dessert' AND Name LIKE '%crum%'",
+         {"apple crumble"}},
+        {"All Categories",
+         "   ",
+         "",
+         {"50% Rye", "Apple Pie", "O'Brien's stew", "Zucchini Bread", "apple crumble"}},
         {"All Categories", "O'Brien's", " WHERE Name LIKE '%O''Brien''s%'", {"O'Brien's stew"}},
         {"All Categories", "z_z", " WHERE Name LIKE '%z_z%'", {}},
         {"All Categories", "e_c", " WHERE Name LIKE '%e_c%'", {"apple crumble"}},
@@ -189,7 +204,8 @@ TEST_F(MainWindowTest, FiltersComposeTheQueryAndTheRows)
         selectCategory(c.category);
         window->LoadRecipeList();
         EXPECT_EQ(sqlLines().last(),
-                  QStringLiteral("SQL: SELECT id, Name, Servings FROM Recipes%1 ORDER BY Name").arg(c.where));
+                  QStringLiteral("SQL: SELECT id, Name, Servings FROM Recipes%1 ORDER BY Name")
+                      .arg(c.where));
         EXPECT_EQ(listedNames(), c.names);
         EXPECT_EQ(window->lstRecipes->selectedRowIndex(), -1);
     }
@@ -309,7 +325,9 @@ TEST_F(MainWindowTest, DeleteAsksThenDeletesKeepsFiltersAndLookups)
     EXPECT_EQ(listedNames(), QStringList{"Apple Pie"});
     EXPECT_EQ(window->txtSearch->text(), "Apple");
     EXPECT_EQ(window->lstRecipes->selectedRowIndex(), -1);
-    EXPECT_EQ(db().SelectSQL("SELECT count(*) AS n FROM Categories").RowAt(0).Column("n").IntegerValue(), 17);
+    EXPECT_EQ(
+        db().SelectSQL("SELECT count(*) AS n FROM Categories").RowAt(0).Column("n").IntegerValue(),
+        17);
 }
 
 TEST_F(MainWindowTest, FailedDeleteKeepsRowAndSelection)
@@ -322,7 +340,8 @@ TEST_F(MainWindowTest, FailedDeleteKeepsRowAndSelection)
     dialogs->dialogAnswers.push_back(platform::Dialogs::Answer::Action);
     window->btnDeleteRecipe->click();
     ASSERT_EQ(dialogs->messages.size(), 1);
-    EXPECT_TRUE(dialogs->messages[0].startsWith("Error deleting recipe: attempt to write a readonly"));
+    EXPECT_TRUE(
+        dialogs->messages[0].startsWith("Error deleting recipe: attempt to write a readonly"));
     EXPECT_TRUE(log.contains(dialogs->messages[0]));
     EXPECT_EQ(listedNames(), QStringList{"Apple Pie"});
     EXPECT_EQ(window->lstRecipes->selectedRowIndex(), 0);
@@ -349,7 +368,8 @@ TEST_F(MainWindowTest, ListPaintsGreyHeaderAndYellowEvenRows)
         const QRect rect = view->visualRect(view->model()->index(row, 1));
         return image.pixelColor(x, view->viewport()->y() + rect.center().y());
     };
-    EXPECT_EQ(image.pixelColor(x, view->header()->height() / 2), platform::ListHeaderView::fillColor());
+    EXPECT_EQ(image.pixelColor(x, view->header()->height() / 2),
+              platform::ListHeaderView::fillColor());
     EXPECT_EQ(pixelAtRow(0), platform::ListRowDelegate::evenRowColor());
     EXPECT_NE(pixelAtRow(1), platform::ListRowDelegate::evenRowColor());
     EXPECT_EQ(pixelAtRow(2), platform::ListRowDelegate::evenRowColor());

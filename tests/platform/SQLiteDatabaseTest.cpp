@@ -1,6 +1,6 @@
+#include "platform/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/PreparedStatement.h"
-#include "platform/SQLiteDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +112,8 @@ TEST_F(SQLiteDatabaseTest, RowsReadNullAsEmptyAndUnknownColumnsThrow)
     db.setDatabaseFile(path("rows.sqlite"));
     db.CreateDatabase();
     db.ExecuteSQL("CREATE TABLE t (name TEXT, servings INTEGER)");
-    db.ExecuteSQL("INSERT INTO t VALUES (?, ?)", {QString::fromUtf8("Saut\xc3\xa9 ' \""), QVariant()});
+    db.ExecuteSQL("INSERT INTO t VALUES (?, ?)",
+                  {QString::fromUtf8("Saut\xc3\xa9 ' \""), QVariant()});
     db.ExecuteSQL("INSERT INTO t VALUES (?, ?)", {"b", 4});
     const RowSet rows = db.SelectSQL("SELECT name, servings FROM t ORDER BY name");
     ASSERT_EQ(rows.RowCount(), 2);

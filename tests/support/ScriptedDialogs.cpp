@@ -3,8 +3,7 @@
 #include <QDialog>
 
 namespace {
-template <typename T>
-T takeOr(std::deque<T>& queue, T fallback)
+template <typename T> T takeOr(std::deque<T>& queue, T fallback)
 {
     if (queue.empty()) {
         return fallback;
