@@ -11,6 +11,18 @@
 using platform::RowSet;
 
 namespace {
+// What the authorizer refuses while the opening runs.
+struct Refusal {
+    int action;
+    QByteArray table;
+};
+Refusal refusal;
+
+int refuse(void*, int action, const char* table, const char*, const char*, const char*)
+{
+    return action == refusal.action && table && refusal.table == table ? SQLITE_DENY : SQLITE_OK;
+}
+
 class DatabaseOpeningTest : public AppTest {
 protected:
     QString level1() const { return dataPath(QStringLiteral("Orvane\u2011Software")); }
@@ -24,6 +36,20 @@ protected:
             values << row.ColumnAt(0).StringValue();
         }
         return values;
+    }
+
+    // The opening makes its own connection: refuse on every connection opened meanwhile.
+    void openDatabaseRefusing(const Refusal& rule)
+    {
+        refusal = rule;
+        sqlite3_auto_extension(
+            reinterpret_cast<void (*)()>(+[](sqlite3* handle, char**, const void*) -> int {
+                sqlite3_set_authorizer(handle, refuse, nullptr);
+                return SQLITE_OK;
+            }));
+        openDatabase();
+        sqlite3_reset_auto_extension();
+        sqlite3_set_authorizer(db().Handle(), nullptr, nullptr);
     }
 
     static QStringList expectedFirstRunLog()
@@ -42,11 +68,6 @@ protected:
     }
 };
 
-int denyCategories(void*, int action, const char* table, const char*, const char*, const char*)
-{
-    return action == SQLITE_CREATE_TABLE && QByteArray(table) == "Categories" ? SQLITE_DENY
-                                                                              : SQLITE_OK;
-}
 } // namespace
 
 TEST_F(DatabaseOpeningTest, FirstRunCreatesSchemaDefaultsAndLogsEveryValue)
@@ -165,20 +186,25 @@ TEST_F(DatabaseOpeningTest, FolderThatCannotBeMadeLeavesDatabaseUnconnected)
 
 TEST_F(DatabaseOpeningTest, FailedCategoriesTableSkipsItsRowsOnly)
 {
-    // The opening makes its own connection: deny the CREATE on every connection opened meanwhile.
-    sqlite3_auto_extension(
-        reinterpret_cast<void (*)()>(+[](sqlite3* handle, char**, const void*) -> int {
-            sqlite3_set_authorizer(handle, denyCategories, nullptr);
-            return SQLITE_OK;
-        }));
-    openDatabase();
-    sqlite3_reset_auto_extension();
+    openDatabaseRefusing({SQLITE_CREATE_TABLE, "Categories"});
 
     ASSERT_EQ(dialogs->messages.size(), 1);
-    EXPECT_TRUE(dialogs->messages[0].startsWith("Failed to create Categories table: "));
-    EXPECT_TRUE(log[0].startsWith("Database Error: "));
+    EXPECT_EQ(dialogs->messages[0], "Failed to create Categories table: not authorized");
+    EXPECT_EQ(log[0], "Database Error: not authorized");
     EXPECT_FALSE(log.join('\n').contains("categor"));
     EXPECT_TRUE(log.contains("Added 18 of 18 cuisine types"));
     EXPECT_TRUE(log.contains("Added 23 of 23 cooking methods"));
+    EXPECT_TRUE(db().IsConnected());
+}
+
+TEST_F(DatabaseOpeningTest, RefusedDefaultValuesAreLoggedAndLeftOut)
+{
+    openDatabaseRefusing({SQLITE_INSERT, "Cuisine"});
+
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_TRUE(log.contains("Error adding cuisine type 'Italian': not authorized"));
+    EXPECT_TRUE(log.contains("Added 0 of 18 cuisine types"));
+    EXPECT_TRUE(log.contains("Added 17 of 17 categories"));
+    EXPECT_EQ(column("SELECT count(*) FROM Cuisine"), QStringList{"0"});
     EXPECT_TRUE(db().IsConnected());
 }
