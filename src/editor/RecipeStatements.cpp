@@ -1,6 +1,7 @@
 #include "editor/RecipeStatements.h"
 
 #include "app/SqlText.h"
+#include "platform/Exceptions.h"
 
 #include <QRegularExpression>
 
@@ -55,6 +56,15 @@ std::optional<qint64> ParseWholeNumber(const QString& text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+qint64 StoredWholeNumber(const QString& stored)
+{
+    const std::optional<qint64> number = ParseWholeNumber(stored);
+    if (!number) {
+        throw platform::InvalidArgumentException(QStringLiteral("Not a whole number: ") + stored);
+    }
+    return *number;
 }
 
 QString PlainDecimal(const QString& number)

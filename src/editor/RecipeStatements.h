@@ -22,6 +22,10 @@ struct RecipeInput {
 // A whole number typed by a user: exactly -?[0-9]+ within 64 bits.
 std::optional<qint64> ParseWholeNumber(const QString& text);
 
+// A stored whole number; anything else throws InvalidArgumentException, a failure of the
+// step that reads it.
+qint64 StoredWholeNumber(const QString& stored);
+
 // A number IsNumeric accepts, without leading zeros, trailing fraction zeros or "-0".
 QString PlainDecimal(const QString& number);
 

@@ -1,24 +1,21 @@
 #include "editor/RecipeWindow.h"
 
-#include "app/App.h"
 #include "app/DatabaseAccess.h"
-#include "app/SqlText.h"
 #include "assistant/wndConversation.h"
 #include "browser/MainWindow.h"
-#include "platform/DesignFont.h"
-#include "platform/EditMenuCommands.h"
 #include "editor/IngredientFieldLayout.h"
-#include "editor/InputWindow.h"
+#include "editor/ReachDatabase.h"
 #include "editor/RecipeMenuBar.h"
-#include "editor/RecipeStatements.h"
+#include "editor/RecipeSaving.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
+#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/EditMenuCommands.h"
 #include "platform/Exceptions.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
-#include "platform/PreparedStatement.h"
 #include "platform/SQLiteDatabase.h"
 #include "platform/WindowPlacement.h"
 
@@ -27,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 
 using platform::AnchoredLayout;
 using platform::CustomButton;
@@ -36,20 +32,6 @@ using platform::DebugLog;
 using platform::Dialogs;
 using platform::PopupMenu;
 using platform::RuntimeException;
-
-// What differs between the category, cuisine and cooking-method lists.
-struct LookupKind {
-    QString table;
-    QString column;    // as the statements name it
-    QString valueName; // as the result row names it
-    QString addRow;
-    QString prompt;
-    QString promptTitle;
-    QString loadError;
-    QString duplicate;
-    QString addError;
-    QString added;
-};
 
 namespace {
 constexpr AnchoredLayout::Edges kLeftTop = AnchoredLayout::Left | AnchoredLayout::Top;
@@ -65,61 +47,9 @@ const CustomButton::Colors kCyan{{128, 255, 255}, {217, 255, 255}, {0, 200, 200}
 const QString kWhite = QStringLiteral("#ffffff");
 const QString kPaleGreen = QStringLiteral("#ddffdd");
 
-const LookupKind kCategory{QStringLiteral("Categories"),
-                           QStringLiteral("Category"),
-                           QStringLiteral("Category"),
-                           QStringLiteral("Add Category"),
-                           QStringLiteral("Input The New Catagory"),
-                           QString(),
-                           QStringLiteral("Error loading categories: "),
-                           QStringLiteral("Category '"),
-                           QStringLiteral("Error adding category: "),
-                           QStringLiteral("Added new category: ")};
-const LookupKind kCuisine{QStringLiteral("Cuisine"),
-                          QStringLiteral("\"Cuisine Type\""),
-                          QStringLiteral("Cuisine Type"),
-                          QStringLiteral("Add Cuisine Type"),
-                          QStringLiteral("Enter new cuisine type name:"),
-                          QStringLiteral("Add Cuisine Type"),
-                          QStringLiteral("Error loading cuisines: "),
-                          QStringLiteral("Cuisine '"),
-                          QStringLiteral("Error adding cuisine: "),
-                          QStringLiteral("Added new cuisine: ")};
-const LookupKind kMethod{QStringLiteral("Method"),
-                         QStringLiteral("\"Cooking Method\""),
-                         QStringLiteral("Cooking Method"),
-                         QStringLiteral("Add Cooking Method"),
-                         QStringLiteral("Enter new cooking method name:"),
-                         QStringLiteral("Add Cooking Method"),
-                         QStringLiteral("Error loading cooking methods: "),
-                         QStringLiteral("Cooking Method '"),
-                         QStringLiteral("Error adding cooking method: "),
-                         QStringLiteral("Added new cooking method: ")};
-
-// App.db, connected; null after telling the user why not, in the caller's words.
-platform::SQLiteDatabase* reachDatabase(const QString& missing, const QString& connectError)
-{
-    if (!App::instance()->db) {
-        Dialogs::instance().messageBox(missing);
-        return nullptr;
-    }
-    try {
-        return &EnsureDatabaseConnected();
-    } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(connectError + e.Message);
-        return nullptr;
-    }
-}
-
-platform::SQLiteDatabase* reachLookupDatabase()
-{
-    return reachDatabase(QStringLiteral("Database connection not available"),
-                         QStringLiteral("Error connecting to database: "));
-}
-
 platform::SQLiteDatabase* reachRecipeDatabase()
 {
-    return reachDatabase(QStringLiteral("Database is not available"),
+    return ReachDatabase(QStringLiteral("Database is not available"),
                          QStringLiteral("Database connection error: "));
 }
 
@@ -140,16 +70,6 @@ std::optional<int> scaleValue(const PopupMenu* popup)
 {
     const int row = popup->selectedRowIndex();
     return row >= 0 ? std::optional<int>(row + 1) : std::nullopt;
-}
-
-// A stored whole number; anything else is a failure of the step that reads it.
-qint64 wholeNumber(const QString& stored)
-{
-    const std::optional<qint64> number = ParseWholeNumber(stored);
-    if (!number) {
-        throw platform::InvalidArgumentException(QStringLiteral("Not a whole number: ") + stored);
-    }
-    return *number;
 }
 
 QString text(const QPlainTextEdit* area)
@@ -180,6 +100,65 @@ QString textColours(const char* widgetClass, const QString& background)
     return QString::fromLatin1(widgetClass) + QStringLiteral(" { background: ") + background +
            QStringLiteral("; color: #000000; }");
 }
+QLineEdit* newField(Qt::Alignment alignment, const QString& background, const QString& tip = {})
+{
+    auto* edit = new QLineEdit;
+    edit->setFont(platform::designFont(12));
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setAlignment(alignment | Qt::AlignVCenter);
+    edit->setStyleSheet(textColours("QLineEdit", background));
+    edit->setToolTip(tip);
+    return edit;
+}
+
+QPlainTextEdit* newArea()
+{
+    auto* edit = new QPlainTextEdit;
+    edit->setFont(platform::designFont(12));
+    edit->setStyleSheet(textColours("QPlainTextEdit", kWhite));
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return edit;
+}
+
+QLabel* newLabel(const char* text, Qt::Alignment alignment = Qt::AlignRight)
+{
+    auto* caption = new QLabel(QString::fromLatin1(text));
+    caption->setFont(platform::designFont(12, true));
+    caption->setAlignment(alignment | Qt::AlignVCenter);
+    caption->setStyleSheet(QStringLiteral("QLabel { color: #000000; }"));
+    return caption;
+}
+
+PopupMenu* newPopup(const QStringList& rows)
+{
+    auto* menu = new PopupMenu;
+    menu->setFont(platform::designFont(12));
+    for (const QString& row : rows) {
+        menu->addRow(row);
+    }
+    menu->setSelectedRowIndex(0);
+    return menu;
+}
+
+CustomButton* newButton(const char* caption, const CustomButton::Colors& colors, int pixelSize,
+                        const QString& tip = {})
+{
+    auto* pressable = new CustomButton(QString::fromLatin1(caption), colors);
+    pressable->setFont(platform::designFont(pixelSize, true));
+    pressable->setToolTip(tip);
+    return pressable;
+}
+
+platform::ListBox* newIngredientList()
+{
+    auto* list = new platform::ListBox({QStringLiteral("ingredientID"), QStringLiteral("Name"),
+                                        QStringLiteral("Quantity"), QStringLiteral("Unit")},
+                                       QStringLiteral("0,66%,17%,17%"));
+    list->setFont(platform::designFont(12));
+    list->setStripedRows(false);
+    return list;
+}
 } // namespace
 
 RecipeWindow::RecipeWindow()
@@ -208,155 +187,130 @@ void RecipeWindow::CreateControls0()
 {
     QWidget* content = centralWidget();
     auto* layout = static_cast<AnchoredLayout*>(content->layout());
-    // No control of the form is a stop of the Tab key.
-    auto place = [layout](QWidget* widget, const char* name, QRect rect,
-                          AnchoredLayout::Edges locks = kLeftTop) {
-        widget->setObjectName(QString::fromLatin1(name));
-        if (widget->focusPolicy() != Qt::NoFocus) {
-            widget->setFocusPolicy(Qt::ClickFocus);
-        }
-        layout->addWidget(widget, rect, locks);
-    };
-    auto field = [](Qt::Alignment alignment, const QString& background, const QString& tip = {}) {
-        auto* edit = new QLineEdit;
-        edit->setFont(platform::designFont(12));
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        edit->setAlignment(alignment | Qt::AlignVCenter);
-        edit->setStyleSheet(textColours("QLineEdit", background));
-        edit->setToolTip(tip);
-        return edit;
-    };
-    auto area = [] {
-        auto* edit = new QPlainTextEdit;
-        edit->setFont(platform::designFont(12));
-        edit->setStyleSheet(textColours("QPlainTextEdit", kWhite));
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        return edit;
-    };
-    auto label = [](const char* text, Qt::Alignment alignment = Qt::AlignRight) {
-        auto* caption = new QLabel(QString::fromLatin1(text));
-        caption->setFont(platform::designFont(12, true));
-        caption->setAlignment(alignment | Qt::AlignVCenter);
-        caption->setStyleSheet(QStringLiteral("QLabel { color: #000000; }"));
-        return caption;
-    };
-    auto popup = [](const QStringList& rows) {
-        auto* menu = new PopupMenu;
-        menu->setFont(platform::designFont(12));
-        for (const QString& row : rows) {
-            menu->addRow(row);
-        }
-        menu->setSelectedRowIndex(0);
-        return menu;
-    };
-    auto button = [](const char* caption, const CustomButton::Colors& colors, int pixelSize) {
-        auto* pressable = new CustomButton(QString::fromLatin1(caption), colors);
-        pressable->setFont(platform::designFont(pixelSize, true));
-        return pressable;
-    };
     QStringList scale;
     for (int i = 1; i <= 10; ++i) {
         scale << QString::number(i);
     }
 
-    txtName = field(Qt::AlignLeft, kWhite);
-    place(txtName, "txtName", {113, 9, 196, 22});
-    lblName = label("Recipe Name:");
-    place(lblName, "lblName", {20, 9, 84, 20});
-    txtDescription = area();
-    place(txtDescription, "txtDescription", {116, 77, 598, 56}, kLeftTopRight);
-    lblDiscription = label("Description:");
-    place(lblDiscription, "lblDiscription", {20, 89, 84, 20});
-    txtServings = field(Qt::AlignLeft, kWhite);
-    place(txtServings, "txtServings", {390, 9, 55, 22});
-    lblServings = label("Servings:");
-    place(lblServings, "lblServings", {321, 9, 57, 20});
-    lblIngredients = label("Ingredients:");
-    place(lblIngredients, "lblIngredients", {20, 145, 84, 20});
-    lstIngredients = new platform::ListBox({QStringLiteral("ingredientID"), QStringLiteral("Name"),
-                                            QStringLiteral("Quantity"), QStringLiteral("Unit")},
-                                           QStringLiteral("0,66%,17%,17%"));
-    lstIngredients->setFont(platform::designFont(12));
-    lstIngredients->setStripedRows(false);
-    place(lstIngredients, "lstIngredients", {116, 145, 598, 94}, kLeftTopRight);
+    // In creation order; the entry fields stay out of the anchored layout: FormSizing places
+    // them.
+    struct ControlDesign {
+        QWidget* widget;
+        const char* name;
+        QRect rect;
+        AnchoredLayout::Edges locks = kLeftTop;
+        bool anchored = true;
+    };
+    const ControlDesign controls[] = {
+        {txtName = newField(Qt::AlignLeft, kWhite), "txtName", {113, 9, 196, 22}},
+        {lblName = newLabel("Recipe Name:"), "lblName", {20, 9, 84, 20}},
+        {txtDescription = newArea(), "txtDescription", {116, 77, 598, 56}, kLeftTopRight},
+        {lblDiscription = newLabel("Description:"), "lblDiscription", {20, 89, 84, 20}},
+        {txtServings = newField(Qt::AlignLeft, kWhite), "txtServings", {390, 9, 55, 22}},
+        {lblServings = newLabel("Servings:"), "lblServings", {321, 9, 57, 20}},
+        {lblIngredients = newLabel("Ingredients:"), "lblIngredients", {20, 145, 84, 20}},
+        {lstIngredients = newIngredientList(),
+         "lstIngredients",
+         {116, 145, 598, 94},
+         kLeftTopRight},
+        {txtIngName =
+             newField(Qt::AlignLeft, kPaleGreen,
+                      QStringLiteral("Ingredient name/description to be added or updated.")),
+         "txtIngName",
+         {116, 245, 392, 22},
+         kLeftTop,
+         false},
+        {txtIngQuantity = newField(
+             Qt::AlignLeft, kPaleGreen,
+             QStringLiteral("Enter the quantity in decimal format for the ingredient to be "
+                            "added or updated.")),
+         "txtIngQuantity",
+         {512, 245, 98, 22},
+         kLeftTop,
+         false},
+        {txtIngUnit =
+             newField(Qt::AlignLeft, kPaleGreen,
+                      QStringLiteral("Enter the unit for the quantity to be added or updated.")),
+         "txtIngUnit",
+         {614, 245, 100, 22},
+         kLeftTop,
+         false},
+        {lblInstructions = newLabel("Instructions:"), "lblInstructions", {20, 279, 84, 20}},
+        {txtInstructions = newArea(), "txtInstructions", {116, 279, 598, 121}, kAllEdges},
+        {popCategoryFilter = newPopup({QStringLiteral("Add Category")}),
+         "popCategoryFilter",
+         {457, 9, 144, 22}},
+        {txtServings1 = newField(Qt::AlignHCenter, kWhite), "txtServings1", {113, 43, 70, 22}},
+        {lblServings1 = newLabel("Prepare Time:"), "lblServings1", {20, 43, 83, 20}},
+        {popCuisine = newPopup({QStringLiteral("Add Cuisine Type")}),
+         "popCuisine",
+         {269, 43, 144, 22}},
+        {popCookingMethod = newPopup({QStringLiteral("Add Cooking Method")}),
+         "popCookingMethod",
+         {425, 43, 144, 22}},
+        {lblDifficulty = newLabel("Difficulty:"), "lblDifficulty", {588, 45, 64, 20}},
+        {popDifficulty = newPopup(scale), "popDifficulty", {664, 43, 50, 22}},
+        {lblRating = newLabel("Rating:"), "lblRating", {606, 9, 50, 20}},
+        {popRating = newPopup(scale), "popRating", {664, 9, 50, 22}},
+        {btnAddIngredient = newButton("Add/Update", kGreen, 12),
+         "btnAddIngredient",
+         {11, 245, 90, 22}},
+        {btnRemoveIngredient = newButton("Remove", kRed, 12),
+         "btnRemoveIngredient",
+         {11, 180, 90, 22}},
+        {btnOK = newButton("OK", kGreen, 14), "btnOK", {654, 412, 60, 22}, kRightBottom},
+        {btnCancel = newButton("Cancel", kRed, 14), "btnCancel", {582, 412, 60, 22}, kRightBottom},
+        {lblMinutes = newLabel("Minutes", Qt::AlignLeft), "lblMinutes", {187, 45, 57, 20}},
+        {btnAI = newButton(
+             "Ask AI", kCyan, 14,
+             QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. "
+                            "Ask recipes that use certain cooking methods. Ask questions about "
+                            "cooking. Ask whatever questions you can think of. It does not "
+                            "connect to your recipes.\r\n")),
+         "btnAI",
+         {20, 412, 60, 22},
+         kLeftBottom},
+    };
+    // No control of the form is a stop of the Tab key.
+    for (const ControlDesign& design : controls) {
+        design.widget->setObjectName(QString::fromLatin1(design.name));
+        if (design.widget->focusPolicy() != Qt::NoFocus) {
+            design.widget->setFocusPolicy(Qt::ClickFocus);
+        }
+        if (design.anchored) {
+            layout->addWidget(design.widget, design.rect, design.locks);
+        } else {
+            design.widget->setParent(content);
+            design.widget->setGeometry(design.rect);
+        }
+    }
+
+    m_categories = std::make_unique<LookupPopup>(popCategoryFilter, LookupPopup::Category);
+    m_cuisines = std::make_unique<LookupPopup>(popCuisine, LookupPopup::Cuisine);
+    m_methods = std::make_unique<LookupPopup>(popCookingMethod, LookupPopup::CookingMethod);
+
     connect(lstIngredients, &platform::ListBox::selectionChanged, this,
             &RecipeWindow::lstIngredients_SelectionChanged);
-
-    // The entry fields stay out of the anchored layout: FormSizing places them.
-    txtIngName = field(Qt::AlignLeft, kPaleGreen,
-                       QStringLiteral("Ingredient name/description to be added or updated."));
-    txtIngQuantity = field(Qt::AlignLeft, kPaleGreen,
-                           QStringLiteral("Enter the quantity in decimal format for the ingredient "
-                                          "to be added or updated."));
-    txtIngUnit = field(Qt::AlignLeft, kPaleGreen,
-                       QStringLiteral("Enter the unit for the quantity to be added or updated."));
-    const std::tuple<QLineEdit*, const char*, QRect> entryFields[] = {
-        {txtIngName, "txtIngName", {116, 245, 392, 22}},
-        {txtIngQuantity, "txtIngQuantity", {512, 245, 98, 22}},
-        {txtIngUnit, "txtIngUnit", {614, 245, 100, 22}},
-    };
-    for (const auto& [edit, name, rect] : entryFields) {
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setFocusPolicy(Qt::ClickFocus);
-        edit->setParent(content);
-        edit->setGeometry(rect);
-    }
     connect(txtIngQuantity, &QLineEdit::textEdited, this,
             &RecipeWindow::txtIngQuantity_TextChanged);
-
-    lblInstructions = label("Instructions:");
-    place(lblInstructions, "lblInstructions", {20, 279, 84, 20});
-    txtInstructions = area();
-    place(txtInstructions, "txtInstructions", {116, 279, 598, 121}, kAllEdges);
-    popCategoryFilter = popup({QStringLiteral("Add Category")});
-    place(popCategoryFilter, "popCategoryFilter", {457, 9, 144, 22});
-    connect(popCategoryFilter, &PopupMenu::rowChosen, this,
-            &RecipeWindow::popCategoryFilter_SelectionChanged);
-    txtServings1 = field(Qt::AlignHCenter, kWhite);
-    place(txtServings1, "txtServings1", {113, 43, 70, 22});
-    lblServings1 = label("Prepare Time:");
-    place(lblServings1, "lblServings1", {20, 43, 83, 20});
-    popCuisine = popup({QStringLiteral("Add Cuisine Type")});
-    place(popCuisine, "popCuisine", {269, 43, 144, 22});
-    connect(popCuisine, &PopupMenu::rowChosen, this, &RecipeWindow::popCuisine_SelectionChanged);
-    popCookingMethod = popup({QStringLiteral("Add Cooking Method")});
-    place(popCookingMethod, "popCookingMethod", {425, 43, 144, 22});
-    connect(popCookingMethod, &PopupMenu::rowChosen, this,
-            &RecipeWindow::popCookingMethod_SelectionChanged);
-    lblDifficulty = label("Difficulty:");
-    place(lblDifficulty, "lblDifficulty", {588, 45, 64, 20});
-    popDifficulty = popup(scale);
-    place(popDifficulty, "popDifficulty", {664, 43, 50, 22});
-    lblRating = label("Rating:");
-    place(lblRating, "lblRating", {606, 9, 50, 20});
-    popRating = popup(scale);
-    place(popRating, "popRating", {664, 9, 50, 22});
-
-    btnAddIngredient = button("Add/Update", kGreen, 12);
-    place(btnAddIngredient, "btnAddIngredient", {11, 245, 90, 22});
-    connect(btnAddIngredient, &CustomButton::clicked, this,
-            &RecipeWindow::btnAddIngredient_Pressed);
-    btnRemoveIngredient = button("Remove", kRed, 12);
-    place(btnRemoveIngredient, "btnRemoveIngredient", {11, 180, 90, 22});
-    connect(btnRemoveIngredient, &CustomButton::clicked, this,
-            &RecipeWindow::btnRemoveIngredient_Pressed);
-    btnOK = button("OK", kGreen, 14);
-    place(btnOK, "btnOK", {654, 412, 60, 22}, kRightBottom);
-    connect(btnOK, &CustomButton::clicked, this, &RecipeWindow::btnOK_Pressed);
-    btnCancel = button("Cancel", kRed, 14);
-    place(btnCancel, "btnCancel", {582, 412, 60, 22}, kRightBottom);
-    connect(btnCancel, &CustomButton::clicked, this, &RecipeWindow::btnCancel_Pressed);
-    lblMinutes = label("Minutes", Qt::AlignLeft);
-    place(lblMinutes, "lblMinutes", {187, 45, 57, 20});
-    btnAI = button("Ask AI", kCyan, 14);
-    btnAI->setToolTip(
-        QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. Ask "
-                       "recipes that use certain cooking methods. Ask questions about cooking. "
-                       "Ask whatever questions you can think of. It does not connect to your "
-                       "recipes.\r\n"));
-    place(btnAI, "btnAI", {20, 412, 60, 22}, kLeftBottom);
-    connect(btnAI, &CustomButton::clicked, this, &RecipeWindow::btnAI_Pressed);
+    const std::pair<PopupMenu*, void (RecipeWindow::*)()> choices[] = {
+        {popCategoryFilter, &RecipeWindow::popCategoryFilter_SelectionChanged},
+        {popCuisine, &RecipeWindow::popCuisine_SelectionChanged},
+        {popCookingMethod, &RecipeWindow::popCookingMethod_SelectionChanged},
+    };
+    for (const auto& [menu, handler] : choices) {
+        connect(menu, &PopupMenu::rowChosen, this, handler);
+    }
+    const std::pair<CustomButton*, void (RecipeWindow::*)()> presses[] = {
+        {btnAddIngredient, &RecipeWindow::btnAddIngredient_Pressed},
+        {btnRemoveIngredient, &RecipeWindow::btnRemoveIngredient_Pressed},
+        {btnOK, &RecipeWindow::btnOK_Pressed},
+        {btnCancel, &RecipeWindow::btnCancel_Pressed},
+        {btnAI, &RecipeWindow::btnAI_Pressed},
+    };
+    for (const auto& [pressable, handler] : presses) {
+        connect(pressable, &CustomButton::clicked, this, handler);
+    }
 }
 
 QAction* RecipeWindow::menuEntry(const QString& name) const
@@ -534,165 +488,62 @@ void RecipeWindow::LoadIngredientsFromJSON(const QString& text)
 
 void RecipeWindow::LoadCategoryFilter()
 {
-    refillLookup(popCategoryFilter, isLoadingCategories, kCategory);
+    m_categories->refill();
 }
 
 void RecipeWindow::LoadCookingMethod()
 {
-    refillLookup(popCookingMethod, isLoadingMethods, kMethod);
+    m_methods->refill();
 }
 
 void RecipeWindow::LoadCuisineType()
 {
-    refillLookup(popCuisine, isLoadingCuisines, kCuisine);
-}
-
-void RecipeWindow::refillLookup(PopupMenu* popup, bool& loading, const LookupKind& kind)
-{
-    loading = true;
-    const auto done = qScopeGuard([&loading] { loading = false; });
-    popup->removeAllRows();
-    popup->addRow(kind.addRow);
-    platform::SQLiteDatabase* db = reachLookupDatabase();
-    if (!db) {
-        return;
-    }
-    platform::RowSet rows;
-    try {
-        rows =
-            db->SelectSQL(QStringLiteral("SELECT id, ") + kind.column + QStringLiteral(" FROM ") +
-                          kind.table + QStringLiteral(" ORDER BY ") + kind.column);
-    } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(kind.loadError + e.Message);
-        return;
-    }
-    for (const platform::DatabaseRow& row : rows) {
-        const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-        popup->addRow(row.Column(kind.valueName).StringValue());
-        popup->setRowTagAt(popup->lastAddedRowIndex(), id);
-    }
-    popup->setSelectedRowIndex(0);
+    m_cuisines->refill();
 }
 
 bool RecipeWindow::AddCategoryToDatabase(const QString& value)
 {
-    return storeLookupValue(kCategory, value);
+    return m_categories->store(value);
 }
 
 bool RecipeWindow::AddCuisineToDatabase(const QString& value)
 {
-    return storeLookupValue(kCuisine, value);
+    return m_cuisines->store(value);
 }
 
 bool RecipeWindow::AddCookingMethodToDatabase(const QString& value)
 {
-    return storeLookupValue(kMethod, value);
-}
-
-bool RecipeWindow::storeLookupValue(const LookupKind& kind, const QString& value)
-{
-    platform::SQLiteDatabase* db = reachLookupDatabase();
-    if (!db) {
-        return false;
-    }
-    try {
-        const platform::RowSet found =
-            db->SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + kind.table +
-                          QStringLiteral(" WHERE ") + kind.column + QStringLiteral(" = '") +
-                          EscapeSQL(value) + u'\'');
-        for (const platform::DatabaseRow& row : found) {
-            if (row.Column(QStringLiteral("count")).IntegerValue() > 0) {
-                Dialogs::instance().messageBox(kind.duplicate + value +
-                                               QStringLiteral("' already exists."));
-                return false;
-            }
-        }
-        db->ExecuteSQL(QStringLiteral("INSERT INTO ") + kind.table + QStringLiteral(" (") +
-                       kind.column + QStringLiteral(") VALUES ('") + EscapeSQL(value) +
-                       QStringLiteral("')"));
-        DebugLog(kind.added + value);
-        return true;
-    } catch (const DatabaseException& e) {
-        DebugLog(kind.addError + e.Message);
-        Dialogs::instance().messageBox(kind.addError + e.Message);
-        return false;
-    }
+    return m_methods->store(value);
 }
 
 void RecipeWindow::popCategoryFilter_SelectionChanged()
 {
-    lookupRowChosen(popCategoryFilter, isLoadingCategories, kCategory,
-                    &RecipeWindow::AddCategoryToDatabase, &RecipeWindow::LoadCategoryFilter);
+    m_categories->rowChosen();
 }
 
 void RecipeWindow::popCuisine_SelectionChanged()
 {
-    lookupRowChosen(popCuisine, isLoadingCuisines, kCuisine, &RecipeWindow::AddCuisineToDatabase,
-                    &RecipeWindow::LoadCuisineType);
+    m_cuisines->rowChosen();
 }
 
 void RecipeWindow::popCookingMethod_SelectionChanged()
 {
-    lookupRowChosen(popCookingMethod, isLoadingMethods, kMethod,
-                    &RecipeWindow::AddCookingMethodToDatabase, &RecipeWindow::LoadCookingMethod);
-}
-
-void RecipeWindow::lookupRowChosen(PopupMenu* popup, bool loading, const LookupKind& kind,
-                                   bool (RecipeWindow::*store)(const QString&),
-                                   void (RecipeWindow::*refill)())
-{
-    if (loading || popup->selectedRowIndex() != 0 ||
-        popup->rowValueAt(0).compare(kind.addRow, Qt::CaseInsensitive) != 0) {
-        return;
-    }
-    InputWindow prompt;
-    prompt.setWindowTitle(kind.promptTitle);
-    prompt.lblPrompt->setText(kind.prompt);
-    prompt.ShowModal();
-    if (prompt.UserCancelled || prompt.UserText.isEmpty() || !(this->*store)(prompt.UserText)) {
-        popup->setSelectedRowIndex(0);
-        return;
-    }
-    (this->*refill)();
-    for (int i = 0; i < popup->rowCount(); ++i) {
-        if (popup->rowValueAt(i).compare(prompt.UserText, Qt::CaseInsensitive) == 0) {
-            popup->setSelectedRowIndex(i);
-            return;
-        }
-    }
+    m_methods->rowChosen();
 }
 
 void RecipeWindow::SetCategorySelection(const QString& text)
 {
-    selectLookupText(popCategoryFilter, text);
+    m_categories->select(text);
 }
 
 void RecipeWindow::SetCuisineSelection(const QString& text)
 {
-    selectLookupText(popCuisine, text);
+    m_cuisines->select(text);
 }
 
 void RecipeWindow::SetMethodSelection(const QString& text)
 {
-    selectLookupText(popCookingMethod, text);
-}
-
-// A stored value that no value row shows (the add row does not count) gets a row of its own,
-// so that saving the recipe writes it back unchanged.
-void RecipeWindow::selectLookupText(PopupMenu* popup, const QString& text)
-{
-    if (text.isEmpty()) {
-        popup->setSelectedRowIndex(0);
-        return;
-    }
-    for (int i = 1; i < popup->rowCount(); ++i) {
-        if (popup->rowValueAt(i).compare(text, Qt::CaseInsensitive) == 0) {
-            popup->setSelectedRowIndex(i);
-            return;
-        }
-    }
-    popup->addRow(text);
-    popup->setSelectedRowIndex(popup->lastAddedRowIndex());
+    m_methods->select(text);
 }
 
 void RecipeWindow::SetAllFieldsReadOnly(bool readOnly)
@@ -807,7 +658,7 @@ void RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
                 if (stored.isEmpty()) {
                     return;
                 }
-                const qint64 number = wholeNumber(stored);
+                const qint64 number = StoredWholeNumber(stored);
                 if (number >= 1 && number <= 10) {
                     popup->setSelectedRowIndex(int(number) - 1);
                     DebugLog(QString::fromLatin1(done) + stored);
@@ -850,66 +701,7 @@ RecipeInput RecipeWindow::formInput() const
 bool RecipeWindow::SaveNewRecipeAlternative()
 {
     platform::SQLiteDatabase* db = reachRecipeDatabase();
-    if (!db) {
-        return false;
-    }
-    DebugLog(QStringLiteral("Starting recipe save (alternative method)..."));
-    DebugLog(QStringLiteral("Ingredient count: ") + QString::number(lstIngredients->rowCount()));
-    // Once the INSERT has run the recipe is stored: whatever the read-back meets, saving it
-    // a second way would store it twice.
-    bool inserted = false;
-    try {
-        const RecipeInput recipe = formInput();
-        DebugLog(QStringLiteral("Created ingredients JSON: ") + recipe.ingredients);
-        const QString sql = NewRecipeInsertSQL(recipe);
-        DebugLog(QStringLiteral("Direct SQL: ") + sql);
-        db->ExecuteSQL(sql);
-        inserted = true;
-        return confirmNewRecipe(*db);
-    } catch (const DatabaseException& e) {
-        DebugLog(QStringLiteral("ERROR: ") + e.Message);
-        Dialogs::instance().messageBox(QStringLiteral("Error saving recipe: ") + e.Message);
-        return inserted;
-    }
-}
-
-bool RecipeWindow::confirmNewRecipe(platform::SQLiteDatabase& db)
-{
-    qint64 newId = 0;
-    for (const platform::DatabaseRow& row :
-         db.SelectSQL(QStringLiteral("SELECT last_insert_rowid() AS last_id;"))) {
-        try {
-            newId = wholeNumber(row.Column(QStringLiteral("last_id")).StringValue());
-            DebugLog(QStringLiteral("Last inserted ID: ") + QString::number(newId));
-        } catch (const RuntimeException& e) {
-            DebugLog(QStringLiteral("Error getting last inserted ID: ") + e.Message);
-        }
-    }
-    if (newId <= 0) {
-        DebugLog(QStringLiteral("ERROR: Could not get last inserted ID"));
-        Dialogs::instance().messageBox(
-            QStringLiteral("Could not verify if recipe was saved. Please check the recipe list."));
-        return true;
-    }
-    const QString verify = QStringLiteral("SELECT id, Name, Ingredients FROM Recipes WHERE id = ") +
-                           QString::number(newId) + u';';
-    DebugLog(QStringLiteral("Verification SQL: ") + verify);
-    const platform::RowSet rows = db.SelectSQL(verify);
-    if (rows.IsEmpty()) {
-        DebugLog(QStringLiteral("ERROR: Record verification failed - ID not found in database"));
-        Dialogs::instance().messageBox(QStringLiteral(
-            "Recipe appears to have not been saved. Please check database connection and try "
-            "again."));
-        return false;
-    }
-    try {
-        DebugLog(QStringLiteral("Saved ingredients JSON: ") +
-                 rows.RowAt(0).Column(QStringLiteral("Ingredients")).StringValue());
-    } catch (const RuntimeException& e) {
-        DebugLog(QStringLiteral("Error reading saved ingredients: ") + e.Message);
-    }
-    DebugLog(QStringLiteral("Record verified with ID: ") + QString::number(newId));
-    return true;
+    return db && SaveRecipeAsText(*db, lstIngredients->rowCount(), [this] { return formInput(); });
 }
 
 bool RecipeWindow::SaveNewRecipe()
@@ -921,110 +713,13 @@ bool RecipeWindow::SaveNewRecipe()
         Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
         return false;
     }
-    try {
-        // The transaction ends on every way out that did not commit, whatever was thrown.
-        bool committed = false;
-        const auto rollback = qScopeGuard([db, &committed] {
-            if (!committed) {
-                try {
-                    db->ExecuteSQL(QStringLiteral("ROLLBACK;"));
-                } catch (...) {
-                }
-            }
-        });
-        db->ExecuteSQL(QStringLiteral("BEGIN TRANSACTION;"));
-        platform::PreparedStatement insert = db->Prepare(QStringLiteral(
-            "INSERT INTO Recipes (\"Name\", \"Description\", \"Ingredients\", \"Instructions\", "
-            "\"Time To Prepare\", \"Servings\", \"Cuisine Type\", \"Cooking Method\", "
-            "\"Category\", \"Difficulty Level\", \"Ratings\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?)"));
-        const RecipeInput recipe = formInput();
-        auto number = [](const QString& typed) {
-            const std::optional<qint64> value = ParseWholeNumber(typed);
-            return value ? QVariant(*value) : QVariant(QStringLiteral(""));
-        };
-        auto scale = [](std::optional<int> value) {
-            return value ? QVariant(qint64(*value)) : QVariant(QStringLiteral(""));
-        };
-        insert.Bind(0, recipe.name);
-        insert.Bind(1, recipe.description);
-        insert.Bind(2, recipe.ingredients);
-        DebugLog(QStringLiteral("Binding ingredients JSON: ") + recipe.ingredients);
-        insert.Bind(3, recipe.instructions);
-        insert.Bind(4, number(recipe.prepTime));
-        insert.Bind(5, number(recipe.servings));
-        insert.Bind(6, recipe.cuisine);
-        insert.Bind(7, recipe.method);
-        insert.Bind(8, recipe.category);
-        insert.Bind(9, scale(recipe.difficulty));
-        insert.Bind(10, scale(recipe.rating));
-        insert.ExecuteSQL();
-        db->ExecuteSQL(QStringLiteral("COMMIT;"));
-        committed = true;
-        return true;
-    } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Error saving recipe: ") + e.Message);
-        return false;
-    }
+    return SaveRecipePrepared(*db, [this] { return formInput(); });
 }
 
 bool RecipeWindow::UpdateRecipe()
 {
     platform::SQLiteDatabase* db = reachRecipeDatabase();
-    if (!db) {
-        return false;
-    }
-    DebugLog(QStringLiteral("Starting recipe update..."));
-    const qint64 recipeId = OpenedRecipeID;
-    const RecipeInput recipe = formInput();
-    DebugLog(QStringLiteral("Created ingredients JSON for update: ") + recipe.ingredients);
-    try {
-        const QString sql = RecipeUpdateSQL(recipe, recipeId);
-        DebugLog(QStringLiteral("Direct SQL: ") + sql);
-        db->ExecuteSQL(sql);
-        const QString verify =
-            QStringLiteral("SELECT id, Name, Ingredients FROM Recipes WHERE id = ") +
-            QString::number(recipeId) + u';';
-        DebugLog(QStringLiteral("Verification SQL: ") + verify);
-        const platform::RowSet rows = db->SelectSQL(verify);
-        if (rows.IsEmpty()) {
-            DebugLog(QStringLiteral(
-                "ERROR: Record verification failed - ID not found in database after update"));
-            Dialogs::instance().messageBox(QStringLiteral(
-                "Recipe appears to have not been updated. Please check database connection and "
-                "try again."));
-            return false;
-        }
-        const platform::DatabaseRow& row = rows.RowAt(0);
-        QString storedName;
-        try {
-            storedName = row.Column(QStringLiteral("Name")).StringValue();
-            DebugLog(QStringLiteral("Record verified with ID: ") + QString::number(recipeId) +
-                     QStringLiteral(", Name: ") + storedName);
-            try {
-                DebugLog(QStringLiteral("Updated ingredients JSON verified: ") +
-                         row.Column(QStringLiteral("Ingredients")).StringValue());
-            } catch (const RuntimeException& e) {
-                DebugLog(QStringLiteral("Error reading updated ingredients: ") + e.Message);
-            }
-        } catch (const RuntimeException& e) {
-            DebugLog(QStringLiteral("Error verifying recipe name: ") + e.Message);
-        }
-        if (sameText(storedName, recipe.name)) {
-            DebugLog(QStringLiteral("Recipe name verified as updated"));
-        } else {
-            DebugLog(QStringLiteral("WARNING: Recipe found but name doesn't match - expected '") +
-                     recipe.name + QStringLiteral("' but got '") + storedName + u'\'');
-            Dialogs::instance().messageBox(QStringLiteral(
-                "Recipe appears to have been updated, but some fields may not have been saved "
-                "correctly."));
-        }
-        return true;
-    } catch (const DatabaseException& e) {
-        DebugLog(QStringLiteral("ERROR: ") + e.Message);
-        Dialogs::instance().messageBox(QStringLiteral("Error updating recipe: ") + e.Message);
-        return false;
-    }
+    return db && UpdateStoredRecipe(*db, OpenedRecipeID, [this] { return formInput(); });
 }
 
 void RecipeWindow::btnOK_Pressed()

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "editor/IngredientsText.h"
+#include "editor/LookupPopup.h"
 #include "platform/ProgramWindow.h"
 
 #include <QMainWindow>
+#include <memory>
 
-struct LookupKind;
 struct RecipeInput;
 class QAction;
 class QLabel;
@@ -17,7 +18,6 @@ class CustomButton;
 class ListBox;
 class DatabaseRow;
 class PopupMenu;
-class SQLiteDatabase;
 } // namespace platform
 
 // The recipe editor: one window at a time that adds, edits or views a recipe, in the mode
@@ -109,19 +109,11 @@ private:
     void Layout();
     void CreateControls0();
 
-    void refillLookup(platform::PopupMenu* popup, bool& loading, const LookupKind& kind);
-    bool storeLookupValue(const LookupKind& kind, const QString& value);
-    void lookupRowChosen(platform::PopupMenu* popup, bool loading, const LookupKind& kind,
-                         bool (RecipeWindow::*store)(const QString&),
-                         void (RecipeWindow::*refill)());
-    void selectLookupText(platform::PopupMenu* popup, const QString& text);
-
     void loadRecipeRow(const platform::DatabaseRow& row);
     RecipeInput formInput() const;
-    bool confirmNewRecipe(platform::SQLiteDatabase& db);
 
-    bool isLoadingCategories = false;
-    bool isLoadingCuisines = false;
-    bool isLoadingMethods = false;
+    std::unique_ptr<LookupPopup> m_categories;
+    std::unique_ptr<LookupPopup> m_cuisines;
+    std::unique_ptr<LookupPopup> m_methods;
     QMenuBar* m_menuBar = nullptr;
 };

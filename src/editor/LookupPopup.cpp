@@ -1,0 +1,163 @@
+#include "editor/LookupPopup.h"
+
+#include "app/SqlText.h"
+#include "editor/InputWindow.h"
+#include "editor/ReachDatabase.h"
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/PopupMenu.h"
+#include "platform/SQLiteDatabase.h"
+
+#include <QLabel>
+#include <QScopeGuard>
+
+using platform::DebugLog;
+using platform::Dialogs;
+
+// What differs between the category, cuisine and cooking-method lists.
+struct LookupKind {
+    QString table;
+    QString column;    // as the statements name it
+    QString valueName; // as the result row names it
+    QString addRow;
+    QString prompt;
+    QString promptTitle;
+    QString loadError;
+    QString duplicate;
+    QString addError;
+    QString added;
+};
+
+namespace {
+const LookupKind& kindOf(LookupPopup::Kind kind)
+{
+    static const LookupKind kinds[] = {
+        {QStringLiteral("Categories"), QStringLiteral("Category"), QStringLiteral("Category"),
+         QStringLiteral("Add Category"), QStringLiteral("Input The New Catagory"), QString(),
+         QStringLiteral("Error loading categories: "), QStringLiteral("Category '"),
+         QStringLiteral("Error adding category: "), QStringLiteral("Added new category: ")},
+        {QStringLiteral("Cuisine"), QStringLiteral("\"Cuisine Type\""),
+         QStringLiteral("Cuisine Type"), QStringLiteral("Add Cuisine Type"),
+         QStringLiteral("Enter new cuisine type name:"), QStringLiteral("Add Cuisine Type"),
+         QStringLiteral("Error loading cuisines: "), QStringLiteral("Cuisine '"),
+         QStringLiteral("Error adding cuisine: "), QStringLiteral("Added new cuisine: ")},
+        {QStringLiteral("Method"), QStringLiteral("\"Cooking Method\""),
+         QStringLiteral("Cooking Method"), QStringLiteral("Add Cooking Method"),
+         QStringLiteral("Enter new cooking method name:"), QStringLiteral("Add Cooking Method"),
+         QStringLiteral("Error loading cooking methods: "), QStringLiteral("Cooking Method '"),
+         QStringLiteral("Error adding cooking method: "),
+         QStringLiteral("Added new cooking method: ")},
+    };
+    return kinds[kind];
+}
+
+platform::SQLiteDatabase* reachLookupDatabase()
+{
+    return ReachDatabase(QStringLiteral("Database connection not available"),
+                         QStringLiteral("Error connecting to database: "));
+}
+} // namespace
+
+LookupPopup::LookupPopup(platform::PopupMenu* popup, Kind kind)
+    : m_popup(popup), m_kind(kindOf(kind))
+{
+}
+
+void LookupPopup::refill()
+{
+    m_loading = true;
+    const auto done = qScopeGuard([this] { m_loading = false; });
+    m_popup->removeAllRows();
+    m_popup->addRow(m_kind.addRow);
+    platform::SQLiteDatabase* db = reachLookupDatabase();
+    if (!db) {
+        return;
+    }
+    platform::RowSet rows;
+    try {
+        rows =
+            db->SelectSQL(QStringLiteral("SELECT id, ") + m_kind.column + QStringLiteral(" FROM ") +
+                          m_kind.table + QStringLiteral(" ORDER BY ") + m_kind.column);
+    } catch (const platform::DatabaseException& e) {
+        Dialogs::instance().messageBox(m_kind.loadError + e.Message);
+        return;
+    }
+    for (const platform::DatabaseRow& row : rows) {
+        const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
+        m_popup->addRow(row.Column(m_kind.valueName).StringValue());
+        m_popup->setRowTagAt(m_popup->lastAddedRowIndex(), id);
+    }
+    m_popup->setSelectedRowIndex(0);
+}
+
+bool LookupPopup::store(const QString& value)
+{
+    platform::SQLiteDatabase* db = reachLookupDatabase();
+    if (!db) {
+        return false;
+    }
+    try {
+        const platform::RowSet found =
+            db->SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + m_kind.table +
+                          QStringLiteral(" WHERE ") + m_kind.column + QStringLiteral(" = '") +
+                          EscapeSQL(value) + u'\'');
+        for (const platform::DatabaseRow& row : found) {
+            if (row.Column(QStringLiteral("count")).IntegerValue() > 0) {
+                Dialogs::instance().messageBox(m_kind.duplicate + value +
+                                               QStringLiteral("' already exists."));
+                return false;
+            }
+        }
+        db->ExecuteSQL(QStringLiteral("INSERT INTO ") + m_kind.table + QStringLiteral(" (") +
+                       m_kind.column + QStringLiteral(") VALUES ('") + EscapeSQL(value) +
+                       QStringLiteral("')"));
+        DebugLog(m_kind.added + value);
+        return true;
+    } catch (const platform::DatabaseException& e) {
+        DebugLog(m_kind.addError + e.Message);
+        Dialogs::instance().messageBox(m_kind.addError + e.Message);
+        return false;
+    }
+}
+
+void LookupPopup::rowChosen()
+{
+    if (m_loading || m_popup->selectedRowIndex() != 0 ||
+        m_popup->rowValueAt(0).compare(m_kind.addRow, Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    InputWindow prompt;
+    prompt.setWindowTitle(m_kind.promptTitle);
+    prompt.lblPrompt->setText(m_kind.prompt);
+    prompt.ShowModal();
+    if (prompt.UserCancelled || prompt.UserText.isEmpty() || !store(prompt.UserText)) {
+        m_popup->setSelectedRowIndex(0);
+        return;
+    }
+    refill();
+    for (int i = 0; i < m_popup->rowCount(); ++i) {
+        if (m_popup->rowValueAt(i).compare(prompt.UserText, Qt::CaseInsensitive) == 0) {
+            m_popup->setSelectedRowIndex(i);
+            return;
+        }
+    }
+}
+
+// A stored value that no value row shows (the add row does not count) gets a row of its own,
+// so that saving the recipe writes it back unchanged.
+void LookupPopup::select(const QString& text)
+{
+    if (text.isEmpty()) {
+        m_popup->setSelectedRowIndex(0);
+        return;
+    }
+    for (int i = 1; i < m_popup->rowCount(); ++i) {
+        if (m_popup->rowValueAt(i).compare(text, Qt::CaseInsensitive) == 0) {
+            m_popup->setSelectedRowIndex(i);
+            return;
+        }
+    }
+    m_popup->addRow(text);
+    m_popup->setSelectedRowIndex(m_popup->lastAddedRowIndex());
+}
