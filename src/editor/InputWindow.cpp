@@ -1,7 +1,7 @@
 #include "editor/InputWindow.h"
 
-#include "platform/DesignFont.h"
 #include "platform/CustomButton.h"
+#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
