@@ -19,7 +19,7 @@ int ListBoxModel::columnCount(const QModelIndex& parent) const
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+    if (!index.isValid() || role != Qt::DisplayRole) {
         return {};
     }
     return cellText(index.row(), index.column());

@@ -171,6 +171,7 @@ TEST_F(MainWindowTest, FiltersComposeTheQueryAndTheRows)
     EXPECT_EQ(window->lstRecipes->cellTextAt(3, 2), "");
     EXPECT_EQ(window->lstRecipes->cellTextAt(4, 2), "");
     EXPECT_EQ(window->lstRecipes->cellTextAt(1, 0), "1");
+    EXPECT_FALSE(window->lstRecipes->model()->index(1, 1).data(Qt::ToolTipRole).isValid());
 
     struct Case {
         const char* category;
