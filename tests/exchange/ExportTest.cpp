@@ -134,8 +134,8 @@ TEST_F(ExportTest, ActionRefusalsLeaveFilesAsTheyWere)
     EXPECT_EQ(fileBytes(target()), "earlier file");
 
     // A target that cannot be written: a new one was never created, an earlier one stays.
-    db().ExecuteSQL("INSERT INTO Recipes (id, Name, Description) VALUES (" +
-                    QString::number(id) + ", 'Pie', '')");
+    db().ExecuteSQL("INSERT INTO Recipes (id, Name, Description) VALUES (" + QString::number(id) +
+                    ", 'Pie', '')");
     const QString occupied = dataPath("occupied.sqlite");
     QDir().mkpath(occupied + "/inside");
     exportRecipe(id, occupied);
