@@ -85,7 +85,7 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     QStringList literals{QStringLiteral("1")};
     for (const RecipeColumn& column : recipeColumns()) {
         const QString& value = values.value(column.column);
-        names << quotedName(column.column);
+        names << recipeColumnInSql(column.column);
         literals << sqlLiteral(column.numeric ? PrepareValueForSQL(value) : QVariant(value));
     }
     try {

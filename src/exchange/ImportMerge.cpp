@@ -73,7 +73,7 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
     QVariantList values;
     for (const RecipeColumn& column : recipeColumns()) {
         const QString value = record.value(column.key);
-        names << quotedName(column.column);
+        names << recipeColumnInSql(column.column);
         values << (column.numeric ? PrepareValueForSQL(value) : QVariant(value));
     }
     const QStringList placeholders(names.size(), QStringLiteral("?"));

@@ -23,6 +23,11 @@ QString quotedName(const QString& name)
     return u'"' + name + u'"';
 }
 
+QString recipeColumnInSql(const QString& name)
+{
+    return name.contains(u' ') ? quotedName(name) : name;
+}
+
 QVariant PrepareValueForSQL(const QString& value)
 {
     return value.isEmpty() ? QVariant() : QVariant(value);

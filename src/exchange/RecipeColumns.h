@@ -17,6 +17,8 @@ const std::vector<RecipeColumn>& recipeColumns();
 
 // The name between double quotes, as SQL wants names that hold blanks.
 QString quotedName(const QString& name);
+// A column name as the recipe row statements write it: quoted only when it holds a blank.
+QString recipeColumnInSql(const QString& name);
 
 // The value a number column takes: SQL NULL (a null QVariant) for the empty text, else
 // the text unchanged, for the column's affinity to store as a number where it is one.

@@ -46,6 +46,10 @@ void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const
     try {
         copyFileAtomically(exportDb.DatabaseFile(), target);
     } catch (const IOException& e) {
+        // An earlier file that cannot be replaced is reported like a failed removal.
+        if (QFileInfo::exists(target)) {
+            throw;
+        }
         dialogs.messageBox(QStringLiteral("Could not create export database: ") + e.Message);
         return;
     }

@@ -5,6 +5,9 @@
 #include "platform/Exceptions.h"
 #include "platform/SQLiteDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using platform::RuntimeException;
 using platform::SQLiteDatabase;
 
@@ -129,6 +132,18 @@ TEST_F(ExportTest, ActionRefusalsLeaveFilesAsTheyWere)
     trigger("FileExportARecipe");
     EXPECT_EQ(dialogs->messages.takeLast(), "Error exporting recipe: Recipe not found");
     EXPECT_EQ(fileBytes(target()), "earlier file");
+
+    // A target that cannot be written: a new one was never created, an earlier one stays.
+    db().ExecuteSQL("INSERT INTO Recipes (id, Name, Description) VALUES (" + QString::number(id) +
+                    ", 'Pie', '')");
+    const QString occupied = dataPath("occupied.sqlite");
+    QDir().mkpath(occupied + "/inside");
+    exportRecipe(id, occupied);
+    EXPECT_TRUE(dialogs->messages.takeLast().startsWith("Error exporting recipe: "));
+    EXPECT_TRUE(QFileInfo(occupied + "/inside").isDir());
+    exportRecipe(id, dataPath("no folder/Pie.sqlite"));
+    EXPECT_TRUE(dialogs->messages.takeLast().startsWith("Could not create export database: "));
+    EXPECT_FALSE(QFileInfo::exists(dataPath("no folder")));
 
     // Without a recipe database the chosen file is not touched either.
     App::instance()->db.reset();
