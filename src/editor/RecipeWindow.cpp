@@ -118,6 +118,12 @@ QPlainTextEdit* newArea()
     edit->setStyleSheet(textColours("QPlainTextEdit", kWhite));
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The selection shows only while the area has the focus (the control paints an unfocused
+    // selection with the inactive colours).
+    QPalette colours = edit->palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    edit->setPalette(colours);
     return edit;
 }
 

@@ -244,3 +244,29 @@ TEST_F(RecipeFormTest, IngredientRowsKeepTheDefaultBackground)
                         editor->lstIngredients->viewport()->y() + first.center().y());
     EXPECT_NE(image.pixelColor(inside), platform::ListRowDelegate::evenRowColor());
 }
+
+TEST_F(RecipeFormTest, TextAreasShowTheirSelectionOnlyWithTheFocus)
+{
+    RecipeWindow* editor = openEditor("Add");
+    auto highlightedPixels = [](QPlainTextEdit* area) {
+        const QImage image = area->grab().toImage();
+        const QColor highlight = area->palette().color(QPalette::Active, QPalette::Highlight);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixelColor(x, y) == highlight;
+            }
+        }
+        return count;
+    };
+    for (QPlainTextEdit* area : {editor->txtDescription, editor->txtInstructions}) {
+        area->setPlainText("Simmer gently");
+        area->setFocus();
+        area->selectAll();
+        processEvents();
+        EXPECT_GT(highlightedPixels(area), 0) << area->objectName().toStdString();
+        editor->txtName->setFocus();
+        processEvents();
+        EXPECT_EQ(highlightedPixels(area), 0) << area->objectName().toStdString();
+    }
+}
