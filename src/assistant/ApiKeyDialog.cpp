@@ -31,7 +31,8 @@ ApiKeyDialog::ApiKeyDialog(QWidget* parent) : QDialog(parent)
 QString ApiKeyDialog::ObtainKey()
 {
     ApiKeyStore& store = ApiKeyStore::instance();
-    const QString stored = store.read();
+    // A keyring entry may have been edited elsewhere; it goes into a request header.
+    const QString stored = ApiKeyStore::accepted(store.read());
     if (!stored.isEmpty()) {
         return stored;
     }

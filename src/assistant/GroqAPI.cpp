@@ -21,6 +21,14 @@ bool sameText(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// Connection, proxy and protocol failures: whatever arrived before them is no whole reply.
+bool cutShort(QNetworkReply::NetworkError error)
+{
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           (error >= QNetworkReply::ProtocolUnknownError &&
+            error <= QNetworkReply::ProtocolFailure);
+}
 } // namespace
 
 QUrl GroqAPI::DefaultBaseUrl()
@@ -134,8 +142,8 @@ void GroqAPI::replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        return; // no reply at all: nothing is reported
+    if (!status.isValid() || cutShort(reply->error())) {
+        return; // no reply at all (or a time-out after the status line): nothing is reported
     }
     try {
         Event_ContentReceived(reply->request().url().toString(), status.toInt(),

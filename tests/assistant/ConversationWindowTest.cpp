@@ -335,6 +335,16 @@ TEST_F(ConversationWindowTest, RejectedKeyIsForgottenAndAskedForNextTime)
     window = openWindow();
     EXPECT_EQ(window->Groq->APIKey, QString());
     EXPECT_EQ(keyStore->read(), QString());
+    window->close();
+    processEvents();
+
+    // A stored key with a line break never reaches a header: the prompt asks instead.
+    keyStore->write(QStringLiteral("gsk_a\r\nX-Injected: 1"));
+    const int promptsBefore = dialogs->modalWindows;
+    window = openWindow();
+    EXPECT_EQ(dialogs->modalWindows, promptsBefore + 1);
+    EXPECT_EQ(window->Groq->APIKey, QString());
+    EXPECT_TRUE(server.requests.back().header("X-Injected").isEmpty());
     for (const QString& line : log) {
         EXPECT_FALSE(line.contains(QStringLiteral("gsk_")));
     }

@@ -333,17 +333,24 @@ TEST_F(GroqAPITest, ReplyOverTheNetworkReachesTheEventsWithItsStatus)
 
 TEST_F(GroqAPITest, NoReplyAtAllRaisesNothing)
 {
-    server.answer(LocalHttpServer::kChatPath, {0, {}, LocalHttpServer::Reply::DropConnection});
-    server.answer(LocalHttpServer::kModelsPath, {0, {}, LocalHttpServer::Reply::NeverAnswer});
+    using Reply = LocalHttpServer::Reply;
+    const QByteArray completion = LocalHttpServer::chatReply(QStringLiteral("Soup"));
+    server.answer(LocalHttpServer::kChatPath, {0, {}, Reply::DropConnection});
+    server.answer(LocalHttpServer::kChatPath, {200, completion, Reply::DropMidBody});
+    server.answer(LocalHttpServer::kModelsPath, {0, {}, Reply::NeverAnswer});
+    server.answer(LocalHttpServer::kModelsPath, {200, completion, Reply::StallMidBody});
     GroqAPI client(server.baseUrl(), 200ms);
     Recorder recorder;
     recorder.attach(client);
     QNetworkAccessManager* network = client.findChild<QNetworkAccessManager*>();
     ASSERT_TRUE(network);
     QSignalSpy finished(network, &QNetworkAccessManager::finished);
-    client.SendChatCompletionRequest(); // dropped connection
-    client.GetAvailableModels();        // no answer until the time-out
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 5000));
+    // Dropped before and after the status line; no answer, or half of one, until the time-out.
+    client.SendChatCompletionRequest();
+    client.SendChatCompletionRequest();
+    client.GetAvailableModels();
+    client.GetAvailableModels();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 4; }, 5000));
     processEvents();
     EXPECT_TRUE(recorder.events.isEmpty());
     EXPECT_TRUE(log.isEmpty());

@@ -113,8 +113,15 @@ void LocalHttpServer::respond(QTcpSocket* socket, const Reply& reply)
     response += "Content-Type: application/json\r\n";
     response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     response += "Connection: close\r\n\r\n";
-    response += reply.body;
-    socket->write(response);
+    if (reply.kind == Reply::StallMidBody || reply.kind == Reply::DropMidBody) {
+        socket->write(response + reply.body.left(reply.body.size() / 2));
+        socket->flush();
+        if (reply.kind == Reply::DropMidBody) {
+            socket->abort();
+        }
+        return;
+    }
+    socket->write(response + reply.body);
     socket->disconnectFromHost();
 }
 

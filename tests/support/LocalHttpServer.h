@@ -24,7 +24,8 @@ public:
         QByteArray header(const QByteArray& name) const;
     };
     struct Reply {
-        enum Kind { Answer, DropConnection, NeverAnswer };
+        // The Mid kinds send the status line, the headers and half the body first.
+        enum Kind { Answer, DropConnection, NeverAnswer, StallMidBody, DropMidBody };
         int status = 200;
         QByteArray body;
         Kind kind = Answer;
