@@ -318,3 +318,11 @@ void ShowConversationWindow()
 {
     wndConversation::instance()->Show();
 }
+
+QString AskAITooltip()
+{
+    return QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. Ask "
+                          "recipes that use certain cooking methods. Ask questions about cooking. "
+                          "Ask whatever questions you can think of. It does not connect to your "
+                          "recipes.\r\n");
+}

@@ -71,3 +71,6 @@ private:
 
 // What the "Ask AI" buttons do: show the one conversation window, building it if needed.
 void ShowConversationWindow();
+
+// The tooltip of every "Ask AI" button.
+QString AskAITooltip();

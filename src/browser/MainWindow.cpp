@@ -192,10 +192,7 @@ void MainWindow::CreateControls0()
          {308, 380, 60, 22},
          kLeftBottom,
          kAiCyan,
-         QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. Ask "
-                        "recipes that use certain cooking methods. Ask questions about cooking. "
-                        "Ask whatever questions you can think of. It does not connect to your "
-                        "recipes.\r\n"),
+         AskAITooltip(),
          &MainWindow::btnAI_Pressed},
     };
     for (const ButtonDesign& design : buttons) {

@@ -267,12 +267,7 @@ void RecipeWindow::CreateControls0()
         {btnOK = newButton("OK", kGreen, 14), "btnOK", {654, 412, 60, 22}, kRightBottom},
         {btnCancel = newButton("Cancel", kRed, 14), "btnCancel", {582, 412, 60, 22}, kRightBottom},
         {lblMinutes = newLabel("Minutes", Qt::AlignLeft), "lblMinutes", {187, 45, 57, 20}},
-        {btnAI = newButton(
-             "Ask AI", kCyan, 14,
-             QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. "
-                            "Ask recipes that use certain cooking methods. Ask questions about "
-                            "cooking. Ask whatever questions you can think of. It does not "
-                            "connect to your recipes.\r\n")),
+        {btnAI = newButton("Ask AI", kCyan, 14, AskAITooltip()),
          "btnAI",
          {20, 412, 60, 22},
          kLeftBottom},
