@@ -182,6 +182,7 @@ IngredientsReading ReadIngredientsText(const QString& text)
         if (body.startsWith(u'[') && body.endsWith(u']'))
             body = body.mid(1, body.size() - 2);
         for (const QString& object : objectTexts(body)) {
+            reading.objects.append(object);
             reading.rows.append({ExtractJSONValue(object, QStringLiteral("id")),
                                  ExtractJSONValue(object, QStringLiteral("name")),
                                  ExtractJSONValue(object, QStringLiteral("quantity")),

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // One row of the editor's ingredient list, as four cell texts.
@@ -18,6 +19,7 @@ struct IngredientEntry {
 // `error` holds its message and `rows` the rows read before it.
 struct IngredientsReading {
     QList<IngredientEntry> rows;
+    QStringList objects; // the object text each row was read from
     std::optional<QString> error;
 };
 

@@ -80,8 +80,13 @@ QStringList ParseIngredientsForPrint(const QString& ingredientsText)
         return ParsePlainIngredientLines(ingredientsText);
     QStringList lines;
     DebugLog(QStringLiteral("Parsing ingredients JSON for print: ") + ingredientsText);
-    for (const IngredientEntry& row : reading.rows)
+    for (qsizetype i = 0; i < reading.rows.size(); ++i) {
+        QString object = reading.objects[i].trimmed();
+        object.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+        DebugLog(QStringLiteral("Processing object: ") + object);
+        const IngredientEntry& row = reading.rows[i];
         addLine(lines, ComposeIngredientLine(row.name.trimmed(), row.quantity.trimmed(),
                                              row.unit.trimmed()));
+    }
     return lines;
 }

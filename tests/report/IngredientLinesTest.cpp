@@ -60,3 +60,16 @@ TEST_F(IngredientLinesTest, OutputLinesReadWhatTheEditorWrote)
               QStringList({"1 A", "2 B"}));
     EXPECT_EQ(ParseIngredientsForPrint(QString()), QStringList());
 }
+
+TEST_F(IngredientLinesTest, OutputLinesKeepTheReportDebugLines)
+{
+    ParseIngredientsForPrint(QStringLiteral(R"([{"name":"A","quantity":"1"}, {"name":""}])"));
+    EXPECT_EQ(
+        log,
+        QStringList({
+            R"(Parsing ingredients JSON for print: [{"name":"A","quantity":"1"}, {"name":""}])",
+            R"(Processing object: "name":"A","quantity":"1")",
+            "Added ingredient: 1 A",
+            R"(Processing object: "name":"")",
+        }));
+}
