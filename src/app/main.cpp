@@ -16,6 +16,12 @@ int main(int argc, char* argv[])
         // The program goes on with the database unconnected.
         App::reportUnexpected(QString::fromUtf8(e.what()));
     }
-    MainWindow::instance();
+    try {
+        MainWindow::instance();
+    } catch (const std::exception& e) {
+        // Without its main window the program has nothing to run.
+        App::reportUnexpected(QString::fromUtf8(e.what()));
+        return 1;
+    }
     return app.run();
 }
