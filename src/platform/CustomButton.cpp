@@ -30,7 +30,7 @@ void CustomButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = m_arcSize / 2;
+    const qreal radius = kArcSize / 2;
     QPainterPath path;
     path.addRoundedRect(frame, radius, radius);
     painter.fillPath(path, isEnabled() ? m_colors.fill : m_colors.fillDisabled);

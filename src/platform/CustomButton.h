@@ -19,7 +19,6 @@ public:
     CustomButton(const QString& caption, const Colors& colors, QWidget* parent = nullptr);
 
     const Colors& colors() const { return m_colors; }
-    qreal arcSize() const { return m_arcSize; }
     QSize sizeHint() const override;
 
 protected:
@@ -27,7 +26,7 @@ protected:
 
 private:
     Colors m_colors;
-    qreal m_arcSize = 8.0;
+    static constexpr qreal kArcSize = 8.0;
 };
 
 } // namespace platform

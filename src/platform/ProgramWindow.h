@@ -43,7 +43,6 @@ public:
         this->activateWindow();
     }
 
-    bool isClosed() const { return m_closed; }
 
     // Defaults; a window's own versions (public) hide these.
     void Event_Opening() {}

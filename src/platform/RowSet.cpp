@@ -5,8 +5,8 @@
 namespace platform {
 
 namespace {
-// The leading number of a text, read the way SQLite converts text to a number.
-double leadingNumber(const QString& text, bool integerOnly)
+// The leading whole number of a text, read the way SQLite converts text to an integer.
+qint64 leadingInteger(const QString& text)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
     qsizetype end = 0;
@@ -16,14 +16,8 @@ double leadingNumber(const QString& text, bool integerOnly)
     while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
         ++end;
     }
-    if (!integerOnly && end < bytes.size() && bytes[end] == '.') {
-        ++end;
-        while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
-            ++end;
-        }
-    }
     bool ok = false;
-    const double value = bytes.left(end).toDouble(&ok);
+    const qint64 value = bytes.left(end).toLongLong(&ok);
     return ok ? value : 0;
 }
 } // namespace
@@ -60,25 +54,8 @@ qint64 DatabaseColumn::IntegerValue() const
     case Kind::Real:
         return qint64(m_real);
     case Kind::Text: {
-        bool ok = false;
-        const qint64 exact = m_text.trimmed().toLongLong(&ok);
-        return ok ? exact : qint64(leadingNumber(m_text, true));
+        return leadingInteger(m_text);
     }
-    case Kind::Null:
-        break;
-    }
-    return 0;
-}
-
-double DatabaseColumn::DoubleValue() const
-{
-    switch (m_kind) {
-    case Kind::Integer:
-        return double(m_integer);
-    case Kind::Real:
-        return m_real;
-    case Kind::Text:
-        return leadingNumber(m_text, false);
     case Kind::Null:
         break;
     }

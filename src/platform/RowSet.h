@@ -20,9 +20,7 @@ public:
     static DatabaseColumn text(QString value);
 
     bool IsNull() const { return m_kind == Kind::Null; }
-    Kind kind() const { return m_kind; }
     qint64 IntegerValue() const;
-    double DoubleValue() const;
     QString StringValue() const;
     // The value in its own kind: null, qint64, double or QString.
     QVariant Value() const;
@@ -92,7 +90,6 @@ public:
     int ColumnCount() const { return int(m_storage->names.size()); }
     bool IsEmpty() const { return m_storage->values.empty(); }
     DatabaseRow RowAt(int index) const;
-    const QStringList& ColumnNames() const { return m_storage->names; }
 
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, RowCount()}; }

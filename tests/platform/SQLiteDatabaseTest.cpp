@@ -142,7 +142,7 @@ TEST_F(SQLiteDatabaseTest, PreparedStatementBindsKindsAndNull)
     const RowSet rows = db.SelectSQL("SELECT typeof(a) AS ta, b, c, d FROM t");
     EXPECT_EQ(rows.RowAt(0).Column("ta").StringValue(), "null");
     EXPECT_EQ(rows.RowAt(0).Column("b").IntegerValue(), qint64(1) << 40);
-    EXPECT_DOUBLE_EQ(rows.RowAt(0).Column("c").DoubleValue(), 2.5);
+    EXPECT_EQ(rows.RowAt(0).Column("c").StringValue(), "2.5");
     EXPECT_EQ(rows.RowAt(0).Column("d").StringValue(), "'); DROP TABLE t; --");
     EXPECT_EQ(db.LastRowID(), 1);
 }
