@@ -5,14 +5,20 @@
 
 #include <filesystem>
 
-platform::SQLiteDatabase& EnsureDatabaseConnected()
+platform::SQLiteDatabase& RecipeDatabase()
 {
     App* app = App::instance();
     if (!app || !app->db) {
         throw platform::DatabaseException(QStringLiteral("Database is not available"));
     }
-    app->db->Connect();
     return *app->db;
+}
+
+platform::SQLiteDatabase& EnsureDatabaseConnected()
+{
+    platform::SQLiteDatabase& db = RecipeDatabase();
+    db.Connect();
+    return db;
 }
 
 bool IsRecipeDatabaseFile(const QString& path)

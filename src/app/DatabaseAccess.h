@@ -9,6 +9,10 @@
 // App.db); the caller reports it under its own prefix.
 platform::SQLiteDatabase& EnsureDatabaseConnected();
 
+// App.db as it is, connected or not, for the users that must not connect it. Throws
+// DatabaseException ("Database is not available") when there is none.
+platform::SQLiteDatabase& RecipeDatabase();
+
 // True when the path names the live recipe database file, which no save may replace.
 bool IsRecipeDatabaseFile(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "about/winAbout.h"
 #include "about/winLicense.h"
 #include "app/App.h"
+#include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
 #include "assistant/wndConversation.h"
 #include "browser/MainMenuBar.h"
@@ -439,11 +440,7 @@ void MainWindow::btnDeleteRecipe_Pressed()
         DebugLog(QStringLiteral("Attempting to delete recipe ID: ") + QString::number(id));
         const QString sql = QStringLiteral("DELETE FROM Recipes WHERE id = ") + QString::number(id);
         DebugLog(QStringLiteral("Delete SQL: ") + sql);
-        App* app = App::instance();
-        if (!app->db) {
-            throw DatabaseException(QStringLiteral("Database is not available"));
-        }
-        app->db->ExecuteSQL(sql);
+        RecipeDatabase().ExecuteSQL(sql);
         DebugLog(QStringLiteral("Recipe deleted successfully"));
         LoadRecipeList();
     } catch (const DatabaseException& e) {

@@ -1,6 +1,5 @@
 #include "exchange/BackupRestore.h"
 
-#include "app/App.h"
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "exchange/AtomicFileCopy.h"
@@ -15,15 +14,6 @@ using platform::Dialogs;
 using platform::RuntimeException;
 
 namespace {
-platform::SQLiteDatabase& recipeDatabase()
-{
-    App* app = App::instance();
-    if (!app || !app->db) {
-        throw DatabaseException(QStringLiteral("Database is not available"));
-    }
-    return *app->db;
-}
-
 // A file that cannot be read is left to the copy, which then reports why.
 bool readableButNotSQLite(const QString& path)
 {
@@ -45,7 +35,7 @@ void BackupAllData()
         return;
     }
     try {
-        const QString database = recipeDatabase().DatabaseFile();
+        const QString database = RecipeDatabase().DatabaseFile();
         if (IsRecipeDatabaseFile(target)) {
             throw RuntimeException(recipeDatabaseRefusal());
         }
@@ -70,7 +60,7 @@ void RestoreAllData(const std::function<void()>& emptyRecipeList)
         return;
     }
     try {
-        platform::SQLiteDatabase& database = recipeDatabase();
+        platform::SQLiteDatabase& database = RecipeDatabase();
         if (readableButNotSQLite(source)) {
             throw RuntimeException(QStringLiteral("The chosen file is not a SQLite database."));
         }
