@@ -68,7 +68,8 @@ void MainWindow::Layout()
     setMenuBar(m_menuBar);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
-    new AnchoredLayout(content, {693, 410}, {621, 410}, {32000, 32000});
+    // Print moves with the right edge; any narrower and it slides under Ask AI.
+    new AnchoredLayout(content, {693, 410}, {681, 410}, {32000, 32000});
     setCentralWidget(content);
 }
 

@@ -14,6 +14,10 @@ public:
     void setStriped(bool striped) { m_striped = striped; }
 
     static QColor evenRowColor() { return {255, 255, 200}; }
+    // The font's line spacing, a blank pixel above and below, and the grid line.
+    static int rowHeight(const QFontMetrics& metrics);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

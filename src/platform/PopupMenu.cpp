@@ -1,6 +1,8 @@
 #include "platform/PopupMenu.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -9,7 +11,11 @@ PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::ClickFocus);
     setMaxVisibleItems(20);
     connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::selectionChanged);
-    connect(this, &QComboBox::activated, this, &PopupMenu::rowChosen);
+    connect(this, &QComboBox::activated, this, [this](int row) {
+        if (!m_turningWheel) {
+            emit rowChosen(row);
+        }
+    });
 }
 
 void PopupMenu::removeAllRows()
@@ -27,6 +33,18 @@ void PopupMenu::addRow(const QString& text)
     const QSignalBlocker blocker(this);
     addItem(text);
     setCurrentIndex(-1);
+}
+
+// The wheel steps only through a popup the user is working in, and a step is no choice:
+// turning the wheel while scrolling past must change nothing and ask nothing.
+void PopupMenu::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback turning(m_turningWheel, true);
+    QComboBox::wheelEvent(event);
 }
 
 } // namespace platform

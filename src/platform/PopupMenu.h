@@ -24,8 +24,14 @@ public:
 signals:
     // Any change of the selected row, by the user or by code.
     void selectionChanged(int row);
-    // The user chose a row, also the one already selected.
+    // The user chose a row by click or key, also the one already selected; never the wheel.
     void rowChosen(int row);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool m_turningWheel = false;
 };
 
 } // namespace platform

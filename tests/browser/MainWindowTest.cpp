@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, OpensWithDesignAndEmptiedSearchField)
     open();
     EXPECT_EQ(window->windowTitle(), "Pantrelle");
     EXPECT_EQ(window->centralWidget()->size(), QSize(693, 410));
-    EXPECT_EQ(window->centralWidget()->minimumSizeHint(), QSize(621, 410));
+    EXPECT_EQ(window->centralWidget()->minimumSizeHint(), QSize(681, 410));
     EXPECT_EQ(window->txtSearch->text(), "");
     EXPECT_EQ(window->popCategoryFilter->rowCount(), 18);
     EXPECT_EQ(window->popCategoryFilter->selectedRowIndex(), 0);
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, ControlsFollowTheWindowEdges)
 {
     openDatabase();
     open();
-    for (const QSize size : {QSize(693, 410), QSize(621, 410), QSize(1000, 700)}) {
+    for (const QSize size : {QSize(693, 410), QSize(681, 410), QSize(1000, 700)}) {
         SCOPED_TRACE(size.width());
         window->centralWidget()->resize(size);
         const int w = size.width();
@@ -92,6 +92,36 @@ TEST_F(MainWindowTest, ControlsFollowTheWindowEdges)
         EXPECT_EQ(window->btnWord->x(), w - 241);
         EXPECT_EQ(window->btnHTML->x(), w - 153);
         EXPECT_EQ(window->btnPDF->geometry(), QRect(w - 81, h - 30, 60, 22));
+    }
+}
+
+TEST_F(MainWindowTest, NoButtonHidesAnotherDownToTheMinimumWidth)
+{
+    openDatabase();
+    open();
+    QWidget* content = window->centralWidget();
+    const QList<platform::CustomButton*> buttons =
+        content->findChildren<platform::CustomButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 10);
+    for (const int width : {400, 681, 693, 1000}) {
+        SCOPED_TRACE(width);
+        window->resize(width, window->height());
+        processEvents();
+        EXPECT_EQ(content->width(), std::max(width, 681));
+        for (platform::CustomButton* button : buttons) {
+            const QRect place = button->geometry();
+            EXPECT_TRUE(content->rect().contains(place)) << button->objectName().toStdString();
+            // A click anywhere on the button reaches it.
+            for (const QPoint point : {place.topLeft(), place.topRight(), place.center(),
+                                       place.bottomLeft(), place.bottomRight()}) {
+                EXPECT_EQ(content->childAt(point), button) << button->objectName().toStdString();
+            }
+            for (platform::CustomButton* other : buttons) {
+                EXPECT_TRUE(other == button || !other->geometry().intersects(place))
+                    << button->objectName().toStdString() << " / "
+                    << other->objectName().toStdString();
+            }
+        }
     }
 }
 

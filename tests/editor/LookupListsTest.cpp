@@ -1,14 +1,17 @@
 #include "EditorTest.h"
 #include "app/App.h"
+#include "browser/MainWindow.h"
 #include "editor/InputWindow.h"
 #include "editor/RecipeWindow.h"
 #include "platform/CustomButton.h"
 #include "platform/PopupMenu.h"
 #include "platform/SQLiteDatabase.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 using platform::PopupMenu;
@@ -150,6 +153,35 @@ TEST_F(LookupListsTest, ChoosingTheAddRowAsksStoresAndSelects)
     editor->popCuisine->setSelectedRowIndex(0);
     emit editor->popCuisine->activated(0);
     EXPECT_EQ(asked, "Enter new cuisine type name:");
+}
+
+TEST_F(LookupListsTest, TheWheelTurnsOnlyAFocusedPopupAndNeverAsks)
+{
+    RecipeWindow* editor = openEditor("Add");
+    auto turnUp = [](PopupMenu* popup) {
+        const QPointF inside(5, 5);
+        QWheelEvent turn(inside, popup->mapToGlobal(inside), {}, {0, 120}, Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(popup, &turn);
+    };
+    for (PopupMenu* popup :
+         {editor->popCategoryFilter, editor->popCuisine, editor->popCookingMethod,
+          editor->popDifficulty, editor->popRating, MainWindow::instance()->popCategoryFilter}) {
+        SCOPED_TRACE(popup->objectName().toStdString());
+        popup->setSelectedRowIndex(1);
+        popup->clearFocus();
+        turnUp(popup);
+        EXPECT_EQ(popup->selectedRowIndex(), 1);
+
+        // Focused, the wheel steps onto the row before, the add row, without asking.
+        popup->window()->activateWindow();
+        processEvents();
+        popup->setFocus();
+        ASSERT_TRUE(popup->hasFocus());
+        turnUp(popup);
+        EXPECT_EQ(popup->selectedRowIndex(), 0);
+        EXPECT_EQ(dialogs->modalWindows, 0);
+    }
 }
 
 TEST_F(LookupListsTest, PromptAcceptsOnlyATrimmedEntry)

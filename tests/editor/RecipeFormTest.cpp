@@ -10,10 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -268,5 +271,80 @@ TEST_F(RecipeFormTest, TextAreasShowTheirSelectionOnlyWithTheFocus)
         editor->txtName->setFocus();
         processEvents();
         EXPECT_EQ(highlightedPixels(area), 0) << area->objectName().toStdString();
+    }
+}
+
+TEST_F(RecipeFormTest, EntryFieldsLineUpUnderTheirColumns)
+{
+    RecipeWindow* editor = openEditor("Add");
+    platform::ListBox* list = editor->lstIngredients;
+    const QLineEdit* fields[] = {editor->txtIngName, editor->txtIngQuantity, editor->txtIngUnit};
+    const struct {
+        int rows;
+        bool scrollBar;
+    } cases[] = {{4, false}, {5, true}, {6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        list->removeAllRows();
+        for (int row = 0; row < c.rows; ++row) {
+            list->addRow({"0", "x", "1", "g"});
+        }
+        editor->FormSizing();
+        // The list lays out its rows on a zero timer started while events are handled.
+        processEvents();
+        processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.scrollBar);
+        for (int column = 1; column <= 3; ++column) {
+            const int left =
+                list->x() + list->viewport()->x() + list->header()->sectionViewportPosition(column);
+            const int right = left + list->header()->sectionSize(column) - 1;
+            const QRect field = fields[column - 1]->geometry();
+            EXPECT_LE(std::abs(field.left() - left), 4) << column;
+            EXPECT_LE(std::abs(field.right() - right), 4) << column;
+        }
+    }
+}
+
+namespace {
+// Where the black glyphs are: pixels darker than any row fill or grid line.
+QString inkOf(const QImage& image, const QRect& area)
+{
+    QRect box;
+    int pixels = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                box |= QRect(x, y, 1, 1);
+                ++pixels;
+            }
+        }
+    }
+    return QStringLiteral("%1 pixels in %2x%3").arg(pixels).arg(box.width()).arg(box.height());
+}
+} // namespace
+
+TEST_F(RecipeFormTest, BothListsShowWholeGlyphs)
+{
+    RecipeWindow* editor = openEditor("Add");
+    const QStringList texts = {"__________", "gjpqy", "__________", "gjpqy"};
+    for (platform::ListBox* list : {MainWindow::instance()->lstRecipes, editor->lstIngredients}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->removeAllRows();
+        for (const QString& text : texts) {
+            list->addRow({"1", text, text, text});
+        }
+        processEvents();
+        const QImage shown = list->viewport()->grab().toImage();
+        for (int row = 0; row < texts.size(); ++row) {
+            QImage free(200, 60, QImage::Format_RGB32);
+            free.fill(Qt::white);
+            QPainter painter(&free);
+            painter.setFont(list->font());
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(10, 10, 180, 40), Qt::AlignLeft | Qt::AlignVCenter, texts[row]);
+            painter.end();
+            const QRect cell = list->visualRect(list->model()->index(row, 1));
+            EXPECT_EQ(inkOf(shown, cell), inkOf(free, free.rect())) << row;
+        }
     }
 }
