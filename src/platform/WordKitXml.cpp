@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/WordKitDocument.h"
 #include "platform/WordKitTable.h"
+#include "platform/XmlText.h"
 
 #include <QXmlStreamWriter>
 
@@ -238,27 +239,6 @@ private:
 };
 
 } // namespace
-
-QString xmlSafeText(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result += c;
-            result += text.at(++i);
-            continue;
-        }
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r';
-        if (control || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) {
-            continue;
-        }
-        result += c;
-    }
-    return result;
-}
 
 QByteArray documentXml(const Document& document)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
 namespace platform::WordKit {
 
@@ -10,10 +9,6 @@ class Footer;
 
 // The relationship id under which the document part refers to its footer.
 inline constexpr char kFooterRelationshipId[] = "rIdFooter1";
-
-// The text without the characters XML 1.0 cannot hold (control characters other than
-// tab, line feed and carriage return, unpaired surrogates, U+FFFE and U+FFFF).
-QString xmlSafeText(const QString& text);
 
 // WordprocessingML of the body (word/document.xml), the footer (word/footer1.xml) and the
 // core properties (docProps/core.xml).

@@ -6,6 +6,17 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+namespace {
+// Qt sizes a tab by tab stops at the device's resolution, which on a 1200 dpi writer is
+// wider than the whole line: wrapping would then give it a line of its own.
+const QString kTabAsBlanks = QStringLiteral("    ");
+
+QString withTabsAsBlanks(QString text)
+{
+    return text.replace(QLatin1Char('\t'), kTabAsBlanks);
+}
+} // namespace
+
 PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device)
     : m_painter(painter), m_device(device)
 {
@@ -35,7 +46,7 @@ void PainterSurface::applyState()
 void PainterSurface::DrawText(const QString& text, double x, double y)
 {
     applyState();
-    m_painter.drawText(QPointF(x, y), text);
+    m_painter.drawText(QPointF(x, y), withTabsAsBlanks(text));
 }
 
 void PainterSurface::DrawLine(double x1, double y1, double x2, double y2)
@@ -46,7 +57,7 @@ void PainterSurface::DrawLine(double x1, double y1, double x2, double y2)
 
 double PainterSurface::TextWidth(const QString& text) const
 {
-    return QFontMetricsF(currentFont(), &m_device).horizontalAdvance(text);
+    return QFontMetricsF(currentFont(), &m_device).horizontalAdvance(withTabsAsBlanks(text));
 }
 
 void PainterSurface::NextPage()

@@ -8,7 +8,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 // The report surface over an active QPainter on a printer or PDF writer: the whole paper
-// in points, whatever the device's resolution.
+// in points, whatever the device's resolution. A tab is drawn and measured as four blanks.
 class PainterSurface : public ReportSurface {
 public:
     PainterSurface(QPainter& painter, QPagedPaintDevice& device);

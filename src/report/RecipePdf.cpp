@@ -1,5 +1,6 @@
 #include "report/RecipePdf.h"
 
+#include "platform/XmlText.h"
 #include "report/PainterSurface.h"
 #include "report/RecipeReport.h"
 
@@ -8,7 +9,8 @@
 
 namespace {
 
-// Qt has no author field; the author goes into the document's XMP packet.
+// Qt has no author field; the author goes into the document's XMP packet, which a
+// character that XML forbids would make unreadable, title and author alike.
 QByteArray xmpMetadata(const QString& title)
 {
     const QString packet = QStringLiteral(
@@ -24,7 +26,7 @@ QByteArray xmpMetadata(const QString& title)
         "</rdf:RDF>\n"
         "</x:xmpmeta>\n"
         "<?xpacket end=\"w\"?>");
-    return packet.arg(title.toHtmlEscaped()).toUtf8();
+    return packet.arg(platform::xmlSafeText(title).toHtmlEscaped()).toUtf8();
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 namespace {
 constexpr qint64 kPageTop = 72;
 constexpr qint64 kBreakThreshold = 40;
-constexpr qint64 kLineStep = 16;
 constexpr qint64 kFooterBelowMargin = 15;
 constexpr int kFooterFontSize = 10;
 const QColor kFooterColor(128, 128, 128);
@@ -58,11 +57,19 @@ qint64 ReportFrame::DrawWrappedTextWithPagination(const QString& text, qint64 x,
             y += kLineStep;
             continue;
         }
-        for (const QString& line : wrapParagraph(paragraph, double(maxWidth))) {
-            y = CheckPageBreak(y, maxY, leftMargin, bottomMargin);
-            m_g.DrawText(line, double(x), double(y));
-            y += kLineStep;
-        }
+        y = DrawLines(wrapParagraph(paragraph, double(maxWidth)), x, y, kLineStep, maxY, leftMargin,
+                      bottomMargin);
+    }
+    return y;
+}
+
+qint64 ReportFrame::DrawLines(const QStringList& lines, qint64 x, qint64 y, qint64 step,
+                              qint64 maxY, qint64 leftMargin, qint64 bottomMargin)
+{
+    for (const QString& line : lines) {
+        y = CheckPageBreak(y, maxY, leftMargin, bottomMargin);
+        m_g.DrawText(line, double(x), double(y));
+        y += step;
     }
     return y;
 }

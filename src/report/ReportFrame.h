@@ -11,6 +11,9 @@ class ReportSurface;
 // baselines in whole points; each routine returns the baseline that follows what it drew.
 class ReportFrame {
 public:
+    // Distance between the baselines of two lines of 12-point text.
+    static constexpr qint64 kLineStep = 16;
+
     explicit ReportFrame(ReportSurface& g, FooterClock clock = CurrentFooterDate);
 
     ReportSurface& surface() const { return m_g; }
@@ -21,6 +24,9 @@ public:
     void PlaceFooterAtBottom(qint64 leftMargin, qint64 bottomMargin);
     qint64 DrawWrappedTextWithPagination(const QString& text, qint64 x, qint64 y, qint64 maxWidth,
                                          qint64 maxY, qint64 leftMargin, qint64 bottomMargin);
+    // Draws the lines one under another, step apart, each after a page-break check.
+    qint64 DrawLines(const QStringList& lines, qint64 x, qint64 y, qint64 step, qint64 maxY,
+                     qint64 leftMargin, qint64 bottomMargin);
     qint64 DrawIngredientsListWithPagination(const QString& text, qint64 x, qint64 y,
                                              qint64 maxWidth, qint64 maxY, qint64 leftMargin,
                                              qint64 bottomMargin);

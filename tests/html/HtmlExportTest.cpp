@@ -107,22 +107,28 @@ TEST_F(HtmlExportTest, SaveWritesTheTextExactlyAndKeepsAnOldFileOnFailure)
 TEST_F(HtmlExportTest, HostileValuesRenderAsTextInABrowser)
 {
     QString browser;
-    for (const char* name : {"chromium", "chromium-browser", "google-chrome"})
+    for (const char* name : {"chromium-headless-shell", "chromium"})
         if (browser.isEmpty())
             browser = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (browser.isEmpty())
-        GTEST_SKIP() << "headless Chromium is not installed";
+    ASSERT_FALSE(browser.isEmpty())
+        << "no headless Chromium: install the packages of scripts/debian-packages.txt";
 
     const qint64 id =
         insertRecipe(QStringLiteral("<script>document.title='owned'</script></style>&"));
     const QString path = dataPath(QStringLiteral("hostile.html"));
     dialogs->saveAnswers.push_back(path);
     ExportRecipeHtml(id, QStringLiteral("x"));
+    // Runs as root in a container without network or display: no sandbox, no GPU, nothing
+    // fetched, and a profile of its own.
     QProcess process;
-    process.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--dump-dom",
-                            QUrl::fromLocalFile(path).toString()});
+    process.start(browser,
+                  {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                   "--disable-component-update", "--disable-sync", "--no-first-run",
+                   "--user-data-dir=" + dataPath(QStringLiteral("browser-profile")), "--dump-dom",
+                   QUrl::fromLocalFile(path).toString()});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString dom = QString::fromUtf8(process.readAllStandardOutput());
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("<title>Recipe: &lt;script&gt;")));
     EXPECT_FALSE(dom.contains(QStringLiteral("owned</title>")));
 }

@@ -9,6 +9,7 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPrinter>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -41,6 +42,50 @@ QString squeezed(QString text)
     return text;
 }
 
+const QString kTitle =
+    QStringLiteral("Grandma's Slow-Cooked Beef Stew with Root Vegetables and Fresh Herbs");
+const QString kCuisine = QStringLiteral("Middle Eastern / North African");
+
+// Where a text lies on a page, in points from the top left corner, as a PDF reader
+// finds its glyphs.
+class PdfPages {
+public:
+    explicit PdfPages(const QString& path)
+    {
+        m_loaded = m_doc.load(path) == QPdfDocument::Error::None;
+    }
+
+    bool loaded() const { return m_loaded; }
+    int pageCount() const { return m_doc.pageCount(); }
+    QSizeF pageSize(int page) const { return m_doc.pagePointSize(page); }
+    QString text(int page) const { return m_doc.getAllText(page).text(); }
+    // Boxes of every run of text on the page.
+    QList<QRectF> runs(int page) const
+    {
+        QList<QRectF> boxes;
+        for (const QPolygonF& polygon : m_doc.getAllText(page).bounds())
+            boxes << polygon.boundingRect();
+        return boxes;
+    }
+    // The box of the first occurrence of the text on the page; empty when absent.
+    QRectF box(int page, const QString& needle) const
+    {
+        const auto index = text(page).indexOf(needle);
+        if (index < 0)
+            return {};
+        return m_doc.getSelectionAtIndex(page, int(index), int(needle.size())).boundingRectangle();
+    }
+
+private:
+    mutable QPdfDocument m_doc;
+    bool m_loaded = false;
+};
+
+bool onOneLine(const QRectF& a, const QRectF& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && qAbs(a.center().y() - b.center().y()) < 2;
+}
+
 } // namespace
 
 class PdfExportTest : public AppTest {
@@ -51,16 +96,27 @@ protected:
         openDatabase();
     }
 
-    qint64 insertFull(const QString& name, const QString& instructions, const QString& ingredients)
+    qint64 insertFull(const QString& name, const QString& instructions, const QString& ingredients,
+                      const QString& cuisine = QStringLiteral("Italian"))
     {
         db().ExecuteSQL(
             QStringLiteral("INSERT INTO Recipes (Name, Description, Ingredients, Instructions, "
                            "\"Time To Prepare\", Servings, \"Cuisine Type\", \"Cooking Method\", "
                            "Category, \"Difficulty Level\", Ratings) "
-                           "VALUES (?, 'Quick and good.', ?, ?, 25, 2, 'Italian', 'Boiling', "
+                           "VALUES (?, 'Quick and good.', ?, ?, 25, 2, ?, 'Boiling', "
                            "'Dinner', 4, 8)"),
-            {name, ingredients, instructions});
+            {name, ingredients, instructions, cuisine});
         return db().LastRowID();
+    }
+
+    // A recipe with tabs in an instruction and an ingredient, and a long cuisine.
+    qint64 insertStew(const QString& name)
+    {
+        return insertFull(
+            name, QStringLiteral("1.\tPreheat the oven to 160 degrees.\n2.\tBrown the beef."),
+            QStringLiteral(R"([{"name":"Beef chuck","quantity":"1","unit":"kg"},)"
+                           R"({"name":"Carrots\tpeeled","quantity":"3","unit":""}])"),
+            kCuisine);
     }
 
     // Exports the recipe to that file of the data folder; returns its path.
@@ -69,6 +125,19 @@ protected:
         const QString path = dataPath(fileName);
         dialogs->saveAnswers.push_back(path);
         ExportRecipePdf(id, name);
+        return path;
+    }
+
+    // Prints the recipe on that paper into a PDF file of the data folder; returns its path.
+    QString printToFile(qint64 id, QPageSize::PageSizeId size, const QString& fileName)
+    {
+        const QString path = dataPath(fileName);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(size));
+        dialogs->printerAnswers.push_back(true);
+        PrintRecipeReport(id, printer);
         return path;
     }
 };
@@ -274,4 +343,114 @@ TEST_F(PdfExportTest, ViewerWindow)
     processEvents();
     EXPECT_EQ(PdfWindow::openInstance(), nullptr);
     EXPECT_NE(PdfWindow::instance(), nullptr);
+}
+
+TEST_F(PdfExportTest, LongValuesWrapWithinMarginsAndTabsStayInLine)
+{
+    const qint64 id = insertStew(kTitle);
+    const struct {
+        const char* output;
+        QString path;
+        QSizeF page;
+    } cases[] = {
+        {"PDF, Letter", exportTo(id, kTitle, QStringLiteral("letter.pdf")), {612, 792}},
+        {"print, Letter",
+         printToFile(id, QPageSize::Letter, QStringLiteral("p-letter.pdf")),
+         {612, 792}},
+        {"print, A4", printToFile(id, QPageSize::A4, QStringLiteral("p-a4.pdf")), {595, 842}},
+    };
+    ASSERT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('|').toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const PdfPages pdf(c.path);
+        ASSERT_TRUE(pdf.loaded());
+        ASSERT_EQ(pdf.pageCount(), 1);
+        EXPECT_NEAR(pdf.pageSize(0).width(), c.page.width(), 1);
+        const double rightEdge = c.page.width() - 72;
+
+        // Every glyph lies within the margins, and no two glyphs overlap.
+        const QList<QRectF> runs = pdf.runs(0);
+        ASSERT_FALSE(runs.isEmpty());
+        QRectF ink;
+        int overlaps = 0;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            ink |= runs[i];
+            for (qsizetype j = i + 1; j < runs.size(); ++j)
+                overlaps += runs[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(runs[j]);
+        }
+        EXPECT_GE(ink.left(), 71.5);
+        EXPECT_LE(ink.right(), rightEdge + 0.5);
+        EXPECT_EQ(overlaps, 0);
+
+        // The title goes on under itself, above the details.
+        const QRectF titleStart = pdf.box(0, QStringLiteral("Grandma's"));
+        const QRectF titleEnd = pdf.box(0, QStringLiteral("Herbs"));
+        EXPECT_GT(titleEnd.top(), titleStart.bottom());
+        EXPECT_GT(pdf.box(0, QStringLiteral("Servings:")).top(), titleEnd.bottom());
+
+        // The cuisine wraps within its column; the method row moves down under it.
+        const QRectF cuisineStart = pdf.box(0, QStringLiteral("Middle"));
+        const QRectF cuisineEnd = pdf.box(0, QStringLiteral("African"));
+        EXPECT_NEAR(cuisineStart.left(), 452, 1);
+        EXPECT_GE(cuisineEnd.left(), 451);
+        EXPECT_GT(cuisineEnd.top(), cuisineStart.bottom());
+        const QRectF method = pdf.box(0, QStringLiteral("Method:"));
+        EXPECT_GT(method.top(), cuisineEnd.bottom());
+        EXPECT_TRUE(onOneLine(method, pdf.box(0, QStringLiteral("Boiling"))));
+        EXPECT_TRUE(onOneLine(pdf.box(0, QStringLiteral("Difficulty:")),
+                              pdf.box(0, QStringLiteral("4/10"))));
+
+        // A tab is a few blanks on the same line.
+        EXPECT_TRUE(
+            onOneLine(pdf.box(0, QStringLiteral("1.")), pdf.box(0, QStringLiteral("Preheat"))));
+        EXPECT_TRUE(
+            onOneLine(pdf.box(0, QStringLiteral("Carrots")), pdf.box(0, QStringLiteral("peeled"))));
+        const double tabGap =
+            pdf.box(0, QStringLiteral("Preheat")).left() - pdf.box(0, QStringLiteral("1.")).right();
+        EXPECT_GT(tabGap, 6);
+        EXPECT_LT(tabGap, 20);
+
+        QString text = pdf.text(0);
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& whole : {kTitle, kCuisine})
+            EXPECT_TRUE(text.contains(QString(whole).remove(QLatin1Char(' '))))
+                << whole.toStdString();
+    }
+}
+
+TEST_F(PdfExportTest, MetadataDropsWhatXmlForbids)
+{
+    const struct {
+        QString name;
+        QString title;
+    } cases[] = {
+        {QStringLiteral("Stew\x01 & <Herbs>\x0B"), QStringLiteral("Recipe: Stew & <Herbs>")},
+        {QStringLiteral("Tab\tkept\x1F\uFFFE\uFFFF"), QStringLiteral("Recipe: Tab\tkept")},
+        {QStringLiteral("Crème brûlée 🍮"), QStringLiteral("Recipe: Crème brûlée 🍮")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = exportTo(insertStew(c.name), c.name, QStringLiteral("meta.pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const auto start = bytes.indexOf("<?xpacket begin");
+        const auto end = bytes.indexOf("<?xpacket end=\"w\"?>");
+        ASSERT_GE(start, 0);
+        ASSERT_GT(end, start);
+
+        QXmlStreamReader xml(bytes.mid(start, end - start + 19));
+        QStringList values; // element=text
+        QString element;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement())
+                element = xml.qualifiedName().toString();
+            else if (xml.isCharacters() && !xml.isWhitespace())
+                values << element + QLatin1Char('=') + xml.text().toString();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(values, QStringList({"rdf:li=" + c.title, "rdf:li=Pantrelle",
+                                       "xmp:CreatorTool=Pantrelle"}));
+    }
 }

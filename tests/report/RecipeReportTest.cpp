@@ -43,13 +43,13 @@ TEST_F(RecipeReportTest, OnePageLayout)
     };
     const Expected expected[] = {
         {"Pancakes", 72, 72, 18, true},       {"<line to 540>", 72, 102, 0, false},
-        {"Servings:", 72, 122, 12, true},     {"Prep Time:", 72, 142, 12, true},
-        {"Difficulty:", 72, 162, 12, true},   {"Rating:", 72, 182, 12, true},
-        {"Category:", 372, 122, 12, true},    {"Cuisine:", 372, 142, 12, true},
-        {"Method:", 372, 162, 12, true},      {"4", 152, 122, 12, false},
-        {"20 min", 152, 142, 12, false},      {"3/10", 152, 162, 12, false},
-        {"9/10", 152, 182, 12, false},        {"Breakfast", 452, 122, 12, false},
-        {"American", 452, 142, 12, false},    {"Frying", 452, 162, 12, false},
+        {"Servings:", 72, 122, 12, true},     {"4", 152, 122, 12, false},
+        {"Category:", 372, 122, 12, true},    {"Breakfast", 452, 122, 12, false},
+        {"Prep Time:", 72, 142, 12, true},    {"20 min", 152, 142, 12, false},
+        {"Cuisine:", 372, 142, 12, true},     {"American", 452, 142, 12, false},
+        {"Difficulty:", 72, 162, 12, true},   {"3/10", 152, 162, 12, false},
+        {"Method:", 372, 162, 12, true},      {"Frying", 452, 162, 12, false},
+        {"Rating:", 72, 182, 12, true},       {"9/10", 152, 182, 12, false},
         {"Description:", 72, 222, 14, true},  {"Fluffy.", 72, 242, 12, false},
         {"Ingredients:", 72, 278, 14, true},  {"\u2022 2 cups Flour", 72, 298, 12, false},
         {"Instructions:", 72, 334, 14, true}, {"Mix.", 72, 354, 12, false},
@@ -94,15 +94,33 @@ TEST_F(RecipeReportTest, ShortPageStartsTheFirstSectionOnPageTwo)
     EXPECT_EQ(g.find(QStringLiteral("Description:"))->y, 72);
 }
 
-TEST_F(RecipeReportTest, EveryPageHasExactlyOneFooter)
+TEST_F(RecipeReportTest, LongValuesStayWithinThePagesWithOneFooterEach)
 {
     RecordingSurface g;
     RecipePrintRecord r = smallRecord();
+    r.Name = QString(QStringLiteral("Stew ")).repeated(400);
+    r.CuisineType = QString(QStringLiteral("Spicy ")).repeated(300);
     r.Instructions = QString(QStringLiteral("Stir the pot gently. ")).repeated(600);
     draw(g, r);
-    EXPECT_GE(g.page, 3);
+    EXPECT_GE(g.page, 4);
     for (int page = 1; page <= g.page; ++page)
         EXPECT_EQ(g.footerCount(page), 1) << page;
-    for (const auto& op : g.ops)
+    QString all;
+    for (const auto& op : g.ops) {
         EXPECT_LE(op.y, 735);
+        if (op.size) {
+            EXPECT_LE(op.x + g.TextWidth(op.text), 540) << op.text.toStdString();
+        }
+        all += op.text + QLatin1Char(' ');
+    }
+    EXPECT_EQ(all.count(QStringLiteral("Stew ")), 400);
+    EXPECT_EQ(all.count(QStringLiteral("Spicy ")), 300);
+    EXPECT_EQ(all.count(QStringLiteral("gently.")), 600);
+    // The cuisine's lines sit in the right column, and the method row follows them.
+    const auto* method = g.find(QStringLiteral("Method:"));
+    ASSERT_NE(method, nullptr);
+    for (const auto& op : g.ops)
+        if (op.text.startsWith(QStringLiteral("Spicy"))) {
+            EXPECT_TRUE(op.x == 452 && (op.page < method->page || op.y < method->y));
+        }
 }
