@@ -1,11 +1,23 @@
 #include "app/SqlText.h"
 
+#include "platform/DebugLog.h"
+
 #include <QRegularExpression>
 
 QString EscapeSQL(const QString& value)
 {
     QString escaped = value;
     return escaped.replace(u'\'', QStringLiteral("''"));
+}
+
+QString WithoutNul(const QString& value, const QString& source)
+{
+    if (!value.contains(QChar(0))) {
+        return value;
+    }
+    platform::DebugLog(QStringLiteral("Dropped U+0000 from ") + source);
+    QString kept = value;
+    return kept.remove(QChar(0));
 }
 
 bool IsNumeric(const QString& text)

@@ -76,6 +76,48 @@ QChar unescaped(QChar c)
     }
 }
 
+int hexValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    const char16_t lower = c.unicode() | 0x20;
+    return lower >= u'a' && lower <= u'f' ? lower - u'a' + 10 : -1;
+}
+
+// The code unit written as four hexadecimal digits after the "\u" at `at`, or nothing.
+std::optional<char16_t> escapedUnit(const QString& text, qsizetype at)
+{
+    if (at + 6 > text.size() || text.at(at) != u'\\' || text.at(at + 1) != u'u')
+        return std::nullopt;
+    char16_t unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const int digit = hexValue(text.at(i));
+        if (digit < 0)
+            return std::nullopt;
+        unit = char16_t(unit * 16 + digit);
+    }
+    return unit;
+}
+
+// Decodes the \uXXXX escape at `at`, a high surrogate together with the low one escaped after
+// it, and returns how many characters of the text it took. 0 for one that makes no character
+// of its own (a lone surrogate, U+0000, fewer than four digits): it stays as it stands.
+qsizetype appendEscapedUnit(const QString& text, qsizetype at, QString& value)
+{
+    const std::optional<char16_t> unit = escapedUnit(text, at);
+    if (!unit || *unit == 0 || QChar::isLowSurrogate(*unit))
+        return 0;
+    if (!QChar::isHighSurrogate(*unit)) {
+        value.append(QChar(*unit));
+        return 6;
+    }
+    const std::optional<char16_t> low = escapedUnit(text, at + 6);
+    if (!low || !QChar::isLowSurrogate(*low))
+        return 0;
+    value.append(QChar(*unit)).append(QChar(*low));
+    return 12;
+}
+
 // The string value opening at `open` (a double quote); "" when it never closes.
 QString stringValue(const QString& text, qsizetype open)
 {
@@ -86,6 +128,10 @@ QString stringValue(const QString& text, qsizetype open)
             return value;
         if (c != u'\\') {
             value.append(c);
+            continue;
+        }
+        if (const qsizetype taken = appendEscapedUnit(text, i, value)) {
+            i += taken - 1;
             continue;
         }
         if (++i == text.size())
@@ -111,6 +157,45 @@ QString bareValue(const QString& text, qsizetype from)
 bool isValueSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+qsizetype skipValueSpace(const QString& text, qsizetype at)
+{
+    while (at < text.size() && isValueSpace(text.at(at)))
+        ++at;
+    return at;
+}
+
+// Where the value of `key` begins: just after the colon of the first "key" (any letter case)
+// that a colon follows, blanks allowed before it; -1 when there is none.
+qsizetype valueStart(const QString& objectText, const QString& key)
+{
+    const QString quoted = u'"' + key + u'"';
+    for (qsizetype found = objectText.indexOf(quoted, 0, Qt::CaseInsensitive); found >= 0;
+         found = objectText.indexOf(quoted, found + 1, Qt::CaseInsensitive)) {
+        const qsizetype colon = skipValueSpace(objectText, found + quoted.size());
+        if (colon < objectText.size() && objectText.at(colon) == u':')
+            return colon + 1;
+    }
+    return -1;
+}
+
+// The object text of each row: the one it was read from while the row is still as read (in
+// order, so removed rows are passed over), otherwise the writer's form.
+QStringList rowObjects(const QList<IngredientEntry>& rows, const LoadedIngredients* loaded)
+{
+    QStringList objects;
+    qsizetype next = 0;
+    for (const IngredientEntry& row : rows) {
+        const qsizetype read = loaded ? loaded->reading.rows.indexOf(row, next) : -1;
+        if (read >= 0) {
+            objects.append(loaded->reading.objects.at(read).trimmed());
+            next = read + 1;
+        } else {
+            objects.append(objectText(row));
+        }
+    }
+    return objects;
 }
 
 } // namespace
@@ -152,21 +237,24 @@ QString EscapeJSONString(const QString& text)
     return escaped;
 }
 
-QString CreateIngredientsJSON(const QList<IngredientEntry>& rows)
+QString CreateIngredientsJSON(const QList<IngredientEntry>& rows, const LoadedIngredients* loaded)
 {
     DebugLog(QStringLiteral("Creating ingredients JSON for %1 ingredients").arg(rows.size()));
+    if (loaded && rows == loaded->reading.rows) {
+        DebugLog(QStringLiteral("Ingredients unchanged since loading: ") + loaded->text);
+        return loaded->text;
+    }
     if (rows.isEmpty()) {
         DebugLog(QStringLiteral("No ingredients to save"));
         return QStringLiteral("[]");
     }
-    QStringList objects;
+    const QStringList objects = rowObjects(rows, loaded);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const IngredientEntry& row = rows.at(i);
         DebugLog(QStringLiteral("Reading ingredient row ") + QString::number(i) +
                  QStringLiteral(", ID: ") + row.id);
         DebugLog(QStringLiteral("Read ingredient: ") + row.name + QStringLiteral(", ") +
                  row.quantity + u' ' + row.unit);
-        objects.append(objectText(row));
         DebugLog(QStringLiteral("Added JSON object for ingredient: ") + row.name);
     }
     const QString text = u'[' + objects.join(u',') + u']';
@@ -196,13 +284,10 @@ IngredientsReading ReadIngredientsText(const QString& text)
 
 QString ExtractJSONValue(const QString& objectText, const QString& key)
 {
-    const QString search = u'"' + key + QStringLiteral("\":");
-    const qsizetype found = objectText.indexOf(search, 0, Qt::CaseInsensitive);
-    if (found < 0)
+    const qsizetype start = valueStart(objectText, key);
+    if (start < 0)
         return {};
-    qsizetype at = found + search.size();
-    while (at < objectText.size() && isValueSpace(objectText.at(at)))
-        ++at;
+    const qsizetype at = skipValueSpace(objectText, start);
     if (at == objectText.size())
         return {};
     if (objectText.at(at) == u'"')

@@ -23,11 +23,21 @@ struct IngredientsReading {
     std::optional<QString> error;
 };
 
+// A stored ingredients text and what the reader made of it, kept while the editor shows
+// its rows.
+struct LoadedIngredients {
+    QString text;
+    IngredientsReading reading;
+};
+
 // Escapes a cell text for a string value of the ingredients text.
 QString EscapeJSONString(const QString& text);
 
-// Writes the ingredients text for the rows, with the writer's debug lines.
-QString CreateIngredientsJSON(const QList<IngredientEntry>& rows);
+// Writes the ingredients text for the rows, with the writer's debug lines. Given the text the
+// rows were loaded from, it returns that text unchanged while the rows are those it gave;
+// otherwise each row still as read keeps its object text and the others take the writer's form.
+QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
+                              const LoadedIngredients* loaded = nullptr);
 
 // Reads the ingredients text into rows. Writes no debug lines, so every caller keeps its own.
 IngredientsReading ReadIngredientsText(const QString& text);

@@ -1,5 +1,6 @@
 #include "editor/InputWindow.h"
 
+#include "app/SqlText.h"
 #include "platform/CustomButton.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
@@ -82,7 +83,7 @@ bool InputWindow::txtInput_KeyDown(int key)
 
 void InputWindow::btnOK_Pressed()
 {
-    const QString entry = txtInput->text().trimmed();
+    const QString entry = WithoutNul(txtInput->text(), QStringLiteral("entered value")).trimmed();
     if (entry.isEmpty()) {
         platform::Dialogs::instance().messageBox(QStringLiteral("Please make an entery"));
         txtInput->setFocus();

@@ -85,7 +85,8 @@ void LookupPopup::refill()
     }
     for (const platform::DatabaseRow& row : rows) {
         const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-        m_popup->addRow(row.Column(m_kind.valueName).StringValue());
+        m_popup->addRow(WithoutNul(row.Column(m_kind.valueName).StringValue(),
+                                   m_kind.table + QStringLiteral(" value")));
         m_popup->setRowTagAt(m_popup->lastAddedRowIndex(), id);
     }
     m_popup->setSelectedRowIndex(0);
@@ -136,11 +137,8 @@ void LookupPopup::rowChosen()
         return;
     }
     refill();
-    for (int i = 0; i < m_popup->rowCount(); ++i) {
-        if (m_popup->rowValueAt(i).compare(prompt.UserText, Qt::CaseInsensitive) == 0) {
-            m_popup->setSelectedRowIndex(i);
-            return;
-        }
+    if (const int row = rowShowing(prompt.UserText, 0); row >= 0) {
+        m_popup->setSelectedRowIndex(row);
     }
 }
 
@@ -152,12 +150,22 @@ void LookupPopup::select(const QString& text)
         m_popup->setSelectedRowIndex(0);
         return;
     }
-    for (int i = 1; i < m_popup->rowCount(); ++i) {
-        if (m_popup->rowValueAt(i).compare(text, Qt::CaseInsensitive) == 0) {
-            m_popup->setSelectedRowIndex(i);
-            return;
-        }
+    if (const int row = rowShowing(text, 1); row >= 0) {
+        m_popup->setSelectedRowIndex(row);
+        return;
     }
     m_popup->addRow(text);
     m_popup->setSelectedRowIndex(m_popup->lastAddedRowIndex());
+}
+
+int LookupPopup::rowShowing(const QString& text, int from) const
+{
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int i = from; i < m_popup->rowCount(); ++i) {
+            if (m_popup->rowValueAt(i).compare(text, cs) == 0) {
+                return i;
+            }
+        }
+    }
+    return -1;
 }

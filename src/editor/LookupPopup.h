@@ -25,6 +25,10 @@ public:
     void select(const QString& text);
 
 private:
+    // The first row from `from` on that shows `text`, in its letter case if one does; -1 when
+    // none shows it.
+    int rowShowing(const QString& text, int from) const;
+
     platform::PopupMenu* m_popup;
     const LookupKind& m_kind;
     bool m_loading = false;

@@ -24,6 +24,27 @@ QString rowNumberOrNull(std::optional<int> number)
     return number ? QString::number(*number) : QStringLiteral("NULL");
 }
 
+QString columnInSql(const QString& column)
+{
+    return u'"' + column + u'"';
+}
+
+// The SQL text of each column's value, in the order of RecipeFormColumns().
+QStringList valueTexts(const RecipeInput& recipe, bool plainNumbers)
+{
+    return {quoted(recipe.name),
+            quoted(recipe.description),
+            quoted(recipe.ingredients),
+            quoted(recipe.instructions),
+            numberOrNull(recipe.prepTime, plainNumbers),
+            numberOrNull(recipe.servings, plainNumbers),
+            quoted(recipe.cuisine),
+            quoted(recipe.method),
+            quoted(recipe.category),
+            rowNumberOrNull(recipe.difficulty),
+            rowNumberOrNull(recipe.rating)};
+}
+
 // Checks an optional whole number: the three messages say "not a number", "not a whole
 // number we can take" and "out of range".
 std::optional<QString> wholeNumberProblem(const QString& text, qint64 minimum,
@@ -86,35 +107,43 @@ QString PlainDecimal(const QString& number)
     return negative && plain != u"0" ? u'-' + plain : plain;
 }
 
+const QStringList& RecipeFormColumns()
+{
+    static const QStringList columns = {QStringLiteral("Name"),
+                                        QStringLiteral("Description"),
+                                        QStringLiteral("Ingredients"),
+                                        QStringLiteral("Instructions"),
+                                        QStringLiteral("Time To Prepare"),
+                                        QStringLiteral("Servings"),
+                                        QStringLiteral("Cuisine Type"),
+                                        QStringLiteral("Cooking Method"),
+                                        QStringLiteral("Category"),
+                                        QStringLiteral("Difficulty Level"),
+                                        QStringLiteral("Ratings")};
+    return columns;
+}
+
 QString NewRecipeInsertSQL(const RecipeInput& recipe)
 {
-    return QStringLiteral("INSERT INTO Recipes (\"Name\", \"Description\", \"Ingredients\", "
-                          "\"Instructions\", \"Time To Prepare\", \"Servings\", \"Cuisine Type\", "
-                          "\"Cooking Method\", \"Category\", \"Difficulty Level\", \"Ratings\") "
-                          "VALUES (") +
-           quoted(recipe.name) + QStringLiteral(", ") + quoted(recipe.description) +
-           QStringLiteral(", ") + quoted(recipe.ingredients) + QStringLiteral(", ") +
-           quoted(recipe.instructions) + QStringLiteral(", ") +
-           numberOrNull(recipe.prepTime, false) + QStringLiteral(", ") +
-           numberOrNull(recipe.servings, false) + QStringLiteral(", ") + quoted(recipe.cuisine) +
-           QStringLiteral(", ") + quoted(recipe.method) + QStringLiteral(", ") +
-           quoted(recipe.category) + QStringLiteral(", ") + rowNumberOrNull(recipe.difficulty) +
-           QStringLiteral(", ") + rowNumberOrNull(recipe.rating) + u')';
+    QStringList names;
+    for (const QString& column : RecipeFormColumns()) {
+        names << columnInSql(column);
+    }
+    return QStringLiteral("INSERT INTO Recipes (") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + valueTexts(recipe, false).join(QStringLiteral(", ")) +
+           u')';
 }
 
 QString RecipeUpdateSQL(const RecipeInput& recipe, qint64 id)
 {
-    return QStringLiteral("UPDATE Recipes SET \"Name\" = ") + quoted(recipe.name) +
-           QStringLiteral(", \"Description\" = ") + quoted(recipe.description) +
-           QStringLiteral(", \"Ingredients\" = ") + quoted(recipe.ingredients) +
-           QStringLiteral(", \"Instructions\" = ") + quoted(recipe.instructions) +
-           QStringLiteral(", \"Time To Prepare\" = ") + numberOrNull(recipe.prepTime, true) +
-           QStringLiteral(", \"Servings\" = ") + numberOrNull(recipe.servings, true) +
-           QStringLiteral(", \"Cuisine Type\" = ") + quoted(recipe.cuisine) +
-           QStringLiteral(", \"Cooking Method\" = ") + quoted(recipe.method) +
-           QStringLiteral(", \"Category\" = ") + quoted(recipe.category) +
-           QStringLiteral(", \"Difficulty Level\" = ") + rowNumberOrNull(recipe.difficulty) +
-           QStringLiteral(", \"Ratings\" = ") + rowNumberOrNull(recipe.rating) +
+    const QStringList values = valueTexts(recipe, true);
+    QStringList assignments;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString column = columnInSql(RecipeFormColumns().at(i));
+        const bool kept = recipe.keptColumns.contains(RecipeFormColumns().at(i));
+        assignments << column + QStringLiteral(" = ") + (kept ? column : values.at(i));
+    }
+    return QStringLiteral("UPDATE Recipes SET ") + assignments.join(QStringLiteral(", ")) +
            QStringLiteral(" WHERE id = ") + QString::number(id);
 }
 

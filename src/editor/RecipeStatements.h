@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+// The columns of Recipes the editor writes, in the order of its statements.
+const QStringList& RecipeFormColumns();
 
 // A recipe as the editor form gives it: texts trimmed, lookup values empty when none is
 // chosen, difficulty and rating 1 to 10 or none when no row is selected.
@@ -17,6 +22,8 @@ struct RecipeInput {
     QString category;
     std::optional<int> difficulty;
     std::optional<int> rating;
+    // Columns the user left as they were loaded: an update keeps their stored values.
+    QSet<QString> keptColumns;
 };
 
 // A whole number typed by a user: exactly -?[0-9]+ within 64 bits.
@@ -32,7 +39,8 @@ QString PlainDecimal(const QString& number);
 // The INSERT of a new recipe as SQL text; numbers go in as typed when IsNumeric takes them.
 QString NewRecipeInsertSQL(const RecipeInput& recipe);
 
-// The UPDATE of recipe `id` as SQL text; numbers go in as plain decimals.
+// The UPDATE of recipe `id` as SQL text; numbers go in as plain decimals, and each kept
+// column is set to itself.
 QString RecipeUpdateSQL(const RecipeInput& recipe, qint64 id);
 
 // The first thing wrong with the form's name, description, servings and preparation time.

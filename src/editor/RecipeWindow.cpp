@@ -1,6 +1,7 @@
 #include "editor/RecipeWindow.h"
 
 #include "app/DatabaseAccess.h"
+#include "app/SqlText.h"
 #include "assistant/wndConversation.h"
 #include "browser/MainWindow.h"
 #include "editor/IngredientFieldLayout.h"
@@ -93,6 +94,25 @@ QString decimalOnly(const QString& text)
         }
     }
     return kept;
+}
+
+QList<IngredientEntry> ingredientRows(const platform::ListBox* list)
+{
+    QList<IngredientEntry> rows;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        rows.append({list->cellTextAt(row, 0), list->cellTextAt(row, 1), list->cellTextAt(row, 2),
+                     list->cellTextAt(row, 3)});
+    }
+    return rows;
+}
+
+QStringList cellTexts(const QList<IngredientEntry>& rows)
+{
+    QStringList cells;
+    for (const IngredientEntry& row : rows) {
+        cells << row.id << row.name << row.quantity << row.unit;
+    }
+    return cells;
 }
 
 QString textColours(const char* widgetClass, const QString& background)
@@ -461,23 +481,21 @@ void RecipeWindow::btnRemoveIngredient_Pressed()
 
 QString RecipeWindow::CreateIngredientsJSON() const
 {
-    QList<IngredientEntry> rows;
-    for (int row = 0; row < lstIngredients->rowCount(); ++row) {
-        rows.append({lstIngredients->cellTextAt(row, 0), lstIngredients->cellTextAt(row, 1),
-                     lstIngredients->cellTextAt(row, 2), lstIngredients->cellTextAt(row, 3)});
-    }
-    return ::CreateIngredientsJSON(rows);
+    return ::CreateIngredientsJSON(ingredientRows(lstIngredients),
+                                   m_loadedIngredients ? &*m_loadedIngredients : nullptr);
 }
 
 void RecipeWindow::LoadIngredientsFromJSON(const QString& text)
 {
     lstIngredients->removeAllRows();
+    m_loadedIngredients = LoadedIngredients{text, {}};
     DebugLog(QStringLiteral("Loading ingredients from JSON: ") + text);
     if (text == u"[]") {
         DebugLog(QStringLiteral("No ingredients to load (empty array)"));
         return;
     }
-    const IngredientsReading reading = ReadIngredientsText(text);
+    m_loadedIngredients->reading = ReadIngredientsText(text);
+    const IngredientsReading& reading = m_loadedIngredients->reading;
     for (const IngredientEntry& row : reading.rows) {
         lstIngredients->addRow({row.id, row.name, row.quantity, row.unit});
         DebugLog(QStringLiteral("Added ingredient from JSON: ") + row.name);
@@ -579,8 +597,16 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
             close();
             return;
         }
+        m_loadedIngredients = LoadedIngredients{};
+        QSet<QString> altered;
         for (const platform::DatabaseRow& row : rows) {
-            loadRecipeRow(row);
+            altered.unite(loadRecipeRow(row));
+        }
+        const QVariantList shown = shownValues();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (!altered.contains(RecipeFormColumns().at(i))) {
+                m_loadedValues.insert(RecipeFormColumns().at(i), shown.at(i));
+            }
         }
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipe: ") + e.Message);
@@ -589,10 +615,17 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
 }
 
 // Each field loads on its own: a value that cannot be read costs only its field.
-void RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
+QSet<QString> RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
 {
-    auto value = [&row](const char* column) {
-        return row.Column(QString::fromLatin1(column)).StringValue();
+    QSet<QString> altered;
+    auto value = [&row, &altered](const char* column) {
+        const QString name = QString::fromLatin1(column);
+        const QString stored = row.Column(name).StringValue();
+        const QString shown = WithoutNul(stored, QStringLiteral("loaded ") + name);
+        if (shown.size() != stored.size()) {
+            altered.insert(name);
+        }
+        return shown;
     };
     auto step = [](const char* failure, const std::function<void()>& load,
                    const std::function<void()>& fallback) {
@@ -667,6 +700,7 @@ void RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
             },
             [popup = popup] { popup->setSelectedRowIndex(0); });
     }
+    return altered;
 }
 
 bool RecipeWindow::ValidateRecipe()
@@ -682,20 +716,50 @@ bool RecipeWindow::ValidateRecipe()
     return false;
 }
 
+QVariantList RecipeWindow::shownValues() const
+{
+    return {txtName->text(),
+            text(txtDescription),
+            cellTexts(ingredientRows(lstIngredients)),
+            text(txtInstructions),
+            txtServings1->text(),
+            txtServings->text(),
+            lookupValue(popCuisine),
+            lookupValue(popCookingMethod),
+            lookupValue(popCategoryFilter),
+            popDifficulty->selectedRowIndex(),
+            popRating->selectedRowIndex()};
+}
+
 RecipeInput RecipeWindow::formInput() const
 {
+    auto typed = [](const QString& value, const char* column) {
+        return WithoutNul(value, QStringLiteral("typed ") + QString::fromLatin1(column));
+    };
     RecipeInput recipe;
-    recipe.name = txtName->text().trimmed();
-    recipe.description = text(txtDescription).trimmed();
-    recipe.ingredients = CreateIngredientsJSON();
-    recipe.instructions = text(txtInstructions).trimmed();
-    recipe.prepTime = txtServings1->text().trimmed();
-    recipe.servings = txtServings->text().trimmed();
-    recipe.cuisine = lookupValue(popCuisine);
-    recipe.method = lookupValue(popCookingMethod);
-    recipe.category = lookupValue(popCategoryFilter);
+    recipe.name = typed(txtName->text(), "Name").trimmed();
+    recipe.description = typed(text(txtDescription), "Description").trimmed();
+    recipe.ingredients = typed(CreateIngredientsJSON(), "Ingredients");
+    recipe.instructions = typed(text(txtInstructions), "Instructions").trimmed();
+    recipe.prepTime = typed(txtServings1->text(), "Time To Prepare").trimmed();
+    recipe.servings = typed(txtServings->text(), "Servings").trimmed();
+    recipe.cuisine = typed(lookupValue(popCuisine), "Cuisine Type");
+    recipe.method = typed(lookupValue(popCookingMethod), "Cooking Method");
+    recipe.category = typed(lookupValue(popCategoryFilter), "Category");
     recipe.difficulty = scaleValue(popDifficulty);
     recipe.rating = scaleValue(popRating);
+    const QVariantList shown = shownValues();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString& column = RecipeFormColumns().at(i);
+        const auto loaded = m_loadedValues.constFind(column);
+        if (loaded != m_loadedValues.cend() && *loaded == shown.at(i)) {
+            recipe.keptColumns.insert(column);
+        }
+    }
+    // The read-back compares the stored name with the one the update keeps.
+    if (recipe.keptColumns.contains(QStringLiteral("Name"))) {
+        recipe.name = txtName->text();
+    }
     return recipe;
 }
 

@@ -4,7 +4,10 @@
 #include "editor/LookupPopup.h"
 #include "platform/ProgramWindow.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QSet>
+#include <QVariant>
 #include <memory>
 
 struct RecipeInput;
@@ -109,8 +112,16 @@ private:
     void Layout();
     void CreateControls0();
 
-    void loadRecipeRow(const platform::DatabaseRow& row);
+    // Loads one stored row; returns the columns whose values it had to change to show them.
+    QSet<QString> loadRecipeRow(const platform::DatabaseRow& row);
+    // What the controls of each column show, in the order of the editor's statements.
+    QVariantList shownValues() const;
     RecipeInput formInput() const;
+
+    // What the form showed once the recipe was loaded, by column (none in Add mode, and none
+    // for a column whose stored value loading had to change).
+    QHash<QString, QVariant> m_loadedValues;
+    std::optional<LoadedIngredients> m_loadedIngredients;
 
     std::unique_ptr<LookupPopup> m_categories;
     std::unique_ptr<LookupPopup> m_cuisines;

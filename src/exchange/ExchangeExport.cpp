@@ -72,7 +72,8 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     const platform::DatabaseRow& row = rows.RowAt(0);
     QHash<QString, QString> values;
     for (const RecipeColumn& column : recipeColumns()) {
-        values.insert(column.column, row.Column(column.column).StringValue());
+        values.insert(column.column, WithoutNul(row.Column(column.column).StringValue(),
+                                                QStringLiteral("exported ") + column.column));
     }
 
     // The lookup columns of a recipe carry the names of the lookup tables' value columns.

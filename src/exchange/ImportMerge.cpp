@@ -1,6 +1,7 @@
 #include "exchange/ImportMerge.h"
 
 #include "app/RecipeSchema.h"
+#include "app/SqlText.h"
 #include "exchange/RecipeColumns.h"
 #include "exchange/RecipeImportRecord.h"
 #include "platform/DebugLog.h"
@@ -30,7 +31,8 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
             importDb.SelectSQL(QStringLiteral("SELECT ") + quotedName(column) +
                                QStringLiteral(" FROM ") + quotedName(table));
         for (const platform::DatabaseRow& row : rows) {
-            const QString value = row.Column(column).StringValue();
+            const QString value = WithoutNul(row.Column(column).StringValue(),
+                                             QStringLiteral("imported ") + table + u' ' + column);
             if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "exchange/RecipeImportRecord.h"
 
+#include "app/SqlText.h"
 #include "platform/Exceptions.h"
 
 QString RecipeImportRecord::value(const QString& key) const
@@ -14,11 +15,12 @@ QString RecipeImportRecord::value(const QString& key) const
 
 void RecipeImportRecord::setValue(const QString& key, const QString& value)
 {
+    const QString kept = WithoutNul(value, QStringLiteral("imported ") + key);
     for (auto& entry : m_entries) {
         if (entry.first == key) {
-            entry.second = value;
+            entry.second = kept;
             return;
         }
     }
-    m_entries.append({key, value});
+    m_entries.append({key, kept});
 }

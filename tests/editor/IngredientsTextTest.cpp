@@ -109,13 +109,20 @@ TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
         {"]", oneEmpty},
         {"[\n  { \"id\" : 1, \"name\":  \"Flour\",\n \"quantity\":\t\"2\" },\n"
          "  {\"unit\": \"g\", \"NAME\":\"Salt\", \"id\":\"3\"}\n]",
-         {{"", "Flour", "2", ""}, {"3", "Salt", "", "g"}}},
+         {{"1", "Flour", "2", ""}, {"3", "Salt", "", "g"}}},
+        {R"([{"unit":"name", "name"  :"Flour" ,"id"	:	7}])",
+         {{"7", "Flour", "", "name"}}},
+        {R"([{"name" , "name":"x"}])", {{"", "x", "", ""}}},
         {R"([{"name":"a","name":"b","id":null,"unit":NULL}])", {{"", "a", "", ""}}},
         {R"([{"id": 4 ,"name":"x"},])", {{"4", "x", "", ""}}},
         {R"({"id":2,"name":"bare"})", {{"2", "bare", "", ""}}},
         {"Flour, Salt", {oneEmpty.first(), oneEmpty.first()}},
         {R"([{"name":"unterminated}])", oneEmpty},
-        {R"([{"name":"\u0041\q"}])", {{"", R"(\u0041\q)", "", ""}}},
+        {R"([{"name":"\u0041\q","unit":"Cr\u00e8me \u00E8"}])", {{"", R"(A\q)", "", "Crème è"}}},
+        {R"([{"name":"\ud83d\ude00!","unit":"\uD83D\uDE00"}])", {{"", "😀!", "", "😀"}}},
+        // Escapes that make no character of their own stay as they stand.
+        {R"([{"name":"\ud83d \ude00 \ud83d\u0041 \u0000 \u00e \u+123 \u0x41"}])",
+         {{"", R"(\ud83d \ude00 \ud83dA \u0000 \u00e \u+123 \u0x41)", "", ""}}},
         {R"([{"name":"a\)", oneEmpty},
         {R"([{"name":"}, {\"x\"}","unit":"{[,]}"},{"name":{"x":1},"id":-5}])",
          {{"", R"(}, {"x"})", "", "{[,]}"}, {"-5", R"({"x":1)", "", ""}}},
@@ -129,5 +136,40 @@ TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
         const IngredientsReading reading = ReadIngredientsText(QString::fromUtf8(c.text));
         EXPECT_FALSE(reading.error) << c.text;
         EXPECT_EQ(reading.rows, c.rows) << c.text;
+    }
+}
+
+TEST_F(IngredientsTextTest, WriterKeepsWhatTheUserDidNotEdit)
+{
+    const QString stored =
+        R"([ {"id":3, "name" : "Flour", "note":"sifted"},{"name":"Cr\u00e8me","id":0}, Salt ])";
+    const LoadedIngredients loaded{stored, ReadIngredientsText(stored)};
+    const Rows rows = loaded.reading.rows;
+    ASSERT_EQ(rows, Rows({{"3", "Flour", "", ""}, {"0", "Crème", "", ""}, {"", "", "", ""}}));
+    const IngredientEntry pepper{"0", "Pepper", "1", "pinch"};
+    const QString pepperObject = R"({"id":0,"name":"Pepper","quantity":"1","unit":"pinch"})";
+    const struct {
+        const char* change;
+        Rows rows;
+        QString written;
+    } cases[] = {
+        {"none", rows, stored},
+        {"row added", rows + Rows{pepper},
+         R"([{"id":3, "name" : "Flour", "note":"sifted"},{"name":"Cr\u00e8me","id":0},Salt,)" +
+             pepperObject + u']'},
+        {"first row removed", rows.mid(1), R"([{"name":"Cr\u00e8me","id":0},Salt])"},
+        {"second row edited",
+         {rows[0], {"0", "Crème", "2", "dl"}, rows[2]},
+         R"([{"id":3, "name" : "Flour", "note":"sifted"},)"
+         R"({"id":0,"name":"Crème","quantity":"2","unit":"dl"},Salt])"},
+        {"all removed", {}, "[]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CreateIngredientsJSON(c.rows, &loaded), c.written) << c.change;
+        EXPECT_EQ(ReadIngredientsText(c.written).rows, c.rows) << c.change;
+    }
+    for (const char* text : {"", "[]", "Flour, Salt"}) {
+        const LoadedIngredients plain{text, ReadIngredientsText(text)};
+        EXPECT_EQ(CreateIngredientsJSON(plain.reading.rows, &plain), text);
     }
 }

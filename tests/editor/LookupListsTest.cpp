@@ -113,9 +113,9 @@ TEST_F(LookupListsTest, ChoosingTheAddRowAsksStoresAndSelects)
         {"Brunch", false, "Add Category", {}},
         {"   ", true, {}, "Please make an entery"}, // refused, prompt stays; then cancelled
         {"Dinner", true, "Add Category", "Category 'Dinner' already exists."},
-        {"  dinner  ", true, "Dinner", {}},
+        {"  dinner  ", true, "dinner", {}},
         {"Chef's \"Choice\"", true, "Chef's \"Choice\"", {}},
-        {"ADD CATEGORY", true, "Add Category", {}},
+        {"ADD CATEGORY", true, "ADD CATEGORY", {}},
     };
     for (const auto& c : cases) {
         dialogs->messages.clear();
@@ -219,7 +219,9 @@ TEST_F(LookupListsTest, SelectionByTextKeepsAStoredValueThatIsNotListed)
     } cases[] = {
         {"", "Add Category", 0},
         {"DINNER", "Dinner", 0},
-        {"apple", "Apple", 0},
+        {"apple", "apple", 0},
+        {"Apple", "Apple", 0},
+        {"APPLE", "Apple", 0},
         {" Dinner", " Dinner", 1},
         {"add category", "add category", 1},
         {"Ünknown 'x'", "Ünknown 'x'", 1},

@@ -1,0 +1,210 @@
+#include "EditorTest.h"
+#include "editor/InputWindow.h"
+#include "editor/RecipeStatements.h"
+#include "editor/RecipeWindow.h"
+#include "platform/CustomButton.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/SQLiteDatabase.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+const QStringList kAllColumns = QStringList{"id"} + RecipeFormColumns();
+
+class RecipeRoundTripTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        db().ExecuteSQL("INSERT INTO Categories (Category) VALUES ('dinner')");
+    }
+
+    // Stores the eleven values, bound as they are, in the editor's column order.
+    qint64 store(const QVariantList& values)
+    {
+        QStringList names;
+        for (const QString& column : RecipeFormColumns()) {
+            names << '"' + column + '"';
+        }
+        db().ExecuteSQL("INSERT INTO Recipes (" + names.join(", ") + ") VALUES (" +
+                            QStringList(values.size(), "?").join(", ") + ")",
+                        values);
+        return db().LastRowID();
+    }
+
+    // Each column's storage class and bytes.
+    QStringList storedBytes(qint64 id)
+    {
+        QStringList parts;
+        for (const QString& column : kAllColumns) {
+            parts << "typeof(\"" + column + "\") || ':' || hex(\"" + column + "\")";
+        }
+        const platform::DatabaseRow row =
+            db().SelectSQL("SELECT " + parts.join(", ") + " FROM Recipes WHERE id = ?", {id})
+                .RowAt(0);
+        QStringList bytes;
+        for (int i = 0; i < row.ColumnCount(); ++i) {
+            bytes << kAllColumns.at(i) + "=" + row.ColumnAt(i).StringValue();
+        }
+        return bytes;
+    }
+
+    // Opens the recipe, lets `edit` change the form, and presses OK; true when it closed.
+    bool editAndSave(qint64 id, const std::function<void(RecipeWindow*)>& edit = {})
+    {
+        RecipeWindow* editor = openEditor("Edit", id);
+        if (edit) {
+            edit(editor);
+        }
+        const QPointer<RecipeWindow> open = editor;
+        QTest::mouseClick(editor->btnOK, Qt::LeftButton);
+        processEvents();
+        return open.isNull();
+    }
+
+    QString bytesOf(const QString& column, const QVariant& value)
+    {
+        return column + "=" +
+               db().SelectSQL("SELECT typeof(?1) || ':' || hex(?1) AS v", {value})
+                   .RowAt(0)
+                   .Column("v")
+                   .StringValue();
+    }
+};
+
+const QString kWriterText = R"([{"id":0,"name":"Beef","quantity":"1\/2","unit":"kg"}])";
+} // namespace
+
+TEST_F(RecipeRoundTripTest, OkWithoutChangesLeavesEveryColumnByteIdentical)
+{
+    const QVariant null;
+    const struct {
+        const char* what;
+        QVariantList values;
+        const char* category; // as the popup shows it
+    } cases[] = {
+        {"editor's own form",
+         {"Stew", "Warm", kWriterText, "Cook", 45, 4, "", "", "Dinner", 3, 8},
+         "Dinner"},
+        {"foreign texts, text numbers, NULLs",
+         {" Soup ", "Line 1\r\nLine 2\n", "Flour, Salt", null, " 30 ", "4", null, "pit roast",
+          "dinner", null, 0},
+         "dinner"},
+        {"odd ingredients, scale values out of range",
+         {"O'Brien's \"best\" 😀", QString("tab\there\u2028\u2029\u00a0end"),
+          R"([ {"name" : "Flour", "note":"sifted"},{"name":"Cr\u00e8me","id":"7"} ])", "", null, 12,
+          "Thai", "", "DINNER", "7", 11},
+         "Dinner"},
+        {"NULL ingredients, add-row text, BLOB instructions",
+         {"Plain", "-", null, QByteArray("Mix\x01"), 0, null, "add cuisine type", null,
+          "Add Category", -3, "x"},
+         "Add Category"},
+    };
+    for (const auto& c : cases) {
+        const qint64 id = store(c.values);
+        const QStringList before = storedBytes(id);
+        EXPECT_TRUE(editAndSave(id, [&c](RecipeWindow* editor) {
+            EXPECT_EQ(editor->popCategoryFilter->currentText(), c.category) << c.what;
+        })) << c.what;
+        EXPECT_TRUE(dialogs->messages.isEmpty())
+            << c.what << ": " << dialogs->messages.join("|").toStdString();
+        EXPECT_EQ(storedBytes(id), before) << c.what;
+    }
+}
+
+TEST_F(RecipeRoundTripTest, OnlyWhatTheUserChangedIsRewritten)
+{
+    const QString ingredients =
+        R"([{"name" : "Flour", "note":"sifted"}, {"name":"Cr\u00e8me"}, Salt])";
+    const QVariant null;
+    const qint64 id =
+        store({" Soup ", "Warm", ingredients, null, "30", "4", null, "", "dinner", null, 5});
+    const QStringList before = storedBytes(id);
+    auto changed = [&](const QString& column, const QVariant& value) {
+        QStringList expected = before;
+        const qsizetype at = kAllColumns.indexOf(column);
+        expected[at] = bytesOf(column, value);
+        return expected;
+    };
+
+    // The category popup shows the stored letter case among "Dinner" and "dinner".
+    EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+        EXPECT_EQ(editor->popCategoryFilter->currentText(), "dinner");
+        editor->txtInstructions->setPlainText(" Stir. ");
+    }));
+    QStringList expected = changed("Instructions", "Stir.");
+    EXPECT_EQ(storedBytes(id), expected);
+
+    // Editing one ingredient row rewrites that row alone; the others keep their text.
+    EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+        editor->lstIngredients->setSelectedRowIndex(1);
+        editor->txtIngQuantity->setText("2");
+        QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+    }));
+    expected = changed("Ingredients", R"([{"name" : "Flour", "note":"sifted"},)"
+                                      R"({"id":0,"name":"Crème","quantity":"2","unit":""},Salt])");
+    expected[kAllColumns.indexOf("Instructions")] = bytesOf("Instructions", "Stir.");
+    EXPECT_EQ(storedBytes(id), expected);
+
+    // A value the user picks, or clears, is written in the writer's form.
+    EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+        editor->popRating->setSelectedRowIndex(-1);
+        editor->popCategoryFilter->setSelectedRowIndex(0);
+        editor->txtName->setText("Soup");
+    }));
+    expected[kAllColumns.indexOf("Ratings")] = bytesOf("Ratings", QVariant());
+    expected[kAllColumns.indexOf("Category")] = bytesOf("Category", "");
+    expected[kAllColumns.indexOf("Name")] = bytesOf("Name", "Soup");
+    EXPECT_EQ(storedBytes(id), expected);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
+}
+
+TEST_F(RecipeRoundTripTest, ANulNeverBreaksARecipe)
+{
+    const QString nul(QChar(0));
+    db().ExecuteSQL("INSERT INTO Categories (Category) VALUES (?)", {"Bak" + nul + "ing"});
+    const qint64 id = store({"Tea" + nul + "cake", "d", "[{\"name\":\"B" + nul + "utter\"}]", "ok",
+                             10, 2, "", "", "Bak" + nul + "ing", 1, 1});
+    QStringList expected = storedBytes(id);
+    expected[kAllColumns.indexOf("Name")] = bytesOf("Name", "Teacake");
+    expected[kAllColumns.indexOf("Ingredients")] = bytesOf("Ingredients", R"([{"name":"Butter"}])");
+    expected[kAllColumns.indexOf("Category")] = bytesOf("Category", "Baking");
+    EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+        EXPECT_EQ(editor->popCategoryFilter->currentText(), "Baking");
+    }));
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
+    EXPECT_EQ(storedBytes(id), expected);
+    for (const char* line :
+         {"Dropped U+0000 from loaded Name", "Dropped U+0000 from loaded Ingredients",
+          "Dropped U+0000 from loaded Category"}) {
+        EXPECT_EQ(log.count(line), 1) << line;
+    }
+    EXPECT_TRUE(log.contains("Dropped U+0000 from Categories value"));
+
+    // Typed into a new recipe, it is dropped before the first way of saving runs.
+    RecipeWindow* editor = openEditor("Add");
+    editor->txtName->setText("Sc" + nul + "one");
+    ASSERT_EQ(editor->txtName->text().size(), 6);
+    editor->txtDescription->setPlainText("d" + nul);
+    QTest::mouseClick(editor->btnOK, Qt::LeftButton);
+    processEvents();
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
+    EXPECT_EQ(db().SelectSQL("SELECT hex(Name) || ',' || hex(Description) AS v FROM Recipes "
+                             "WHERE id <> ?",
+                             {id})
+                  .RowAt(0)
+                  .Column("v")
+                  .StringValue(),
+              "53636F6E65,64");
+    EXPECT_TRUE(log.contains("Dropped U+0000 from typed Name"));
+
+    // So is one entered as a new lookup value.
+    InputWindow prompt;
+    prompt.Event_Opening();
+    prompt.txtInput->setText(nul + " Jam");
+    QTest::mouseClick(prompt.btnOK, Qt::LeftButton);
+    EXPECT_EQ(prompt.UserText, "Jam");
+}
