@@ -9,11 +9,12 @@ namespace platform {
 void saveAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write that fails in a buffer flush loses the system's reason, and
+    // commit() would still put the short file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw IOException(file.errorString());
     }
-    // A short write sets no error; writing the rest again makes the system say why. The
-    // reason is read before anything else can replace it.
+    // A short write sets no error; writing the rest makes the system say why.
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0) {
@@ -21,8 +22,7 @@ void saveAtomically(const QString& path, const QByteArray& bytes)
         }
         written += count;
     }
-    // commit() does not notice a failed flush of the buffered tail, so flush first.
-    if (!file.flush() || !file.commit()) {
+    if (!file.commit()) {
         throw IOException(file.errorString());
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/SQLiteDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
@@ -83,6 +84,11 @@ void writeCopy(sqlite3* source, const QString& path)
 
 DatabaseSnapshot::DatabaseSnapshot(SQLiteDatabase& source, const QString& target) : m_target(target)
 {
+    // A link stays a link: the file it leads to is replaced.
+    const QString resolved = QFileInfo(target).canonicalFilePath();
+    if (!resolved.isEmpty()) {
+        m_target = resolved;
+    }
     if (!source.IsConnected()) {
         throw DatabaseException(QStringLiteral("database is not connected"));
     }

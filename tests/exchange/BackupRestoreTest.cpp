@@ -65,6 +65,15 @@ TEST_F(BackupRestoreTest, BackupIsACompleteCopyAndNeverTouchesTheDatabase)
     EXPECT_TRUE(db().IsConnected());
     EXPECT_EQ(recipeCount(), 1);
 
+    // A link to an earlier backup stays a link to the new one.
+    const QString link = dataPath("link.sqlite");
+    ASSERT_TRUE(QFile::link(target, link));
+    writeBytes(target, "earlier backup");
+    backupTo(link);
+    EXPECT_EQ(dialogs->messages.takeLast(), "Backup is complete");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(databaseRows(target), databaseRows(App::databasePath()));
+
     backupTo(App::databasePath());
     EXPECT_EQ(dialogs->messages.takeLast(),
               "Backup failed: The chosen file is the recipe database.");

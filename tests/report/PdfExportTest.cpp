@@ -314,6 +314,9 @@ TEST_F(PdfExportTest, FileOutputsKeepTheSystemsReasonOnAFullDisk)
     for (int i = 0; i < 64 * 1024; ++i)
         instructions += QChar(u'a' + random.bounded(26));
     const qint64 id = insertFull(QStringLiteral("Soup"), instructions, QStringLiteral("[]"));
+    // A page small enough to sit in a write buffer until the file is closed.
+    const qint64 shortId =
+        insertFull(QStringLiteral("Tea"), QStringLiteral("Steep."), QStringLiteral("[]"));
     const QString earlier = dataPath(QStringLiteral("earlier.out"));
     QFile file(earlier);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -323,12 +326,14 @@ TEST_F(PdfExportTest, FileOutputsKeepTheSystemsReasonOnAFullDisk)
     struct Case {
         const char* label;
         std::function<void(qint64, const QString&)> run;
+        qint64 recipe;
         QString message;
     };
     const Case cases[] = {
-        {"PDF", ExportRecipePdf, QStringLiteral("Error creating PDF: ")},
-        {"HTML", ExportRecipeHtml, QStringLiteral("Error saving HTML file: ")},
-        {"Word", ExportRecipeWord,
+        {"PDF", ExportRecipePdf, id, QStringLiteral("Error creating PDF: ")},
+        {"HTML", ExportRecipeHtml, id, QStringLiteral("Error saving HTML file: ")},
+        {"short HTML", ExportRecipeHtml, shortId, QStringLiteral("Error saving HTML file: ")},
+        {"Word", ExportRecipeWord, id,
          QStringLiteral("Error creating Word document: Could not save ") + earlier +
              QStringLiteral(": ")},
     };
@@ -338,8 +343,8 @@ TEST_F(PdfExportTest, FileOutputsKeepTheSystemsReasonOnAFullDisk)
         dialogs->messages.clear();
         dialogs->saveAnswers = {earlier};
         {
-            const FileSizeLimit limit(16 * 1024);
-            c.run(id, QStringLiteral("Soup"));
+            const FileSizeLimit limit(1024);
+            c.run(c.recipe, QStringLiteral("Soup"));
         }
         EXPECT_EQ(dialogs->messages, QStringList(c.message + FileSizeLimit::reason()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
