@@ -5,23 +5,8 @@
 
 #include <filesystem>
 
-platform::SQLiteDatabase& RecipeDatabase()
-{
-    App* app = App::instance();
-    if (!app || !app->db) {
-        throw platform::DatabaseException(QStringLiteral("Database is not available"));
-    }
-    return *app->db;
-}
-
-platform::SQLiteDatabase& EnsureDatabaseConnected()
-{
-    platform::SQLiteDatabase& db = RecipeDatabase();
-    db.Connect();
-    return db;
-}
-
-bool IsRecipeDatabaseFile(const QString& path)
+namespace {
+bool namesRecipeDatabase(const QString& path)
 {
     App* app = App::instance();
     const QString database = app && app->db ? app->db->DatabaseFile() : App::databasePath();
@@ -38,8 +23,27 @@ bool IsRecipeDatabaseFile(const QString& path)
     const auto livePath = std::filesystem::weakly_canonical(live, liveError);
     return !chosenError && !liveError && chosenPath == livePath;
 }
+} // namespace
 
-QString recipeDatabaseRefusal()
+platform::SQLiteDatabase& RecipeDatabase()
 {
-    return QStringLiteral("The chosen file is the recipe database.");
+    App* app = App::instance();
+    if (!app || !app->db) {
+        throw platform::DatabaseException(QStringLiteral("Database is not available"));
+    }
+    return *app->db;
+}
+
+platform::SQLiteDatabase& EnsureDatabaseConnected()
+{
+    platform::SQLiteDatabase& db = RecipeDatabase();
+    db.Connect();
+    return db;
+}
+
+void RefuseRecipeDatabaseFile(const QString& path)
+{
+    if (!path.isEmpty() && namesRecipeDatabase(path)) {
+        throw platform::IOException(QStringLiteral("The chosen file is the recipe database."));
+    }
 }

@@ -13,8 +13,7 @@ platform::SQLiteDatabase& EnsureDatabaseConnected();
 // DatabaseException ("Database is not available") when there is none.
 platform::SQLiteDatabase& RecipeDatabase();
 
-// True when the path names the live recipe database file, which no save may replace.
-bool IsRecipeDatabaseFile(const QString& path);
-
-// The refusal text for such a path.
-QString recipeDatabaseRefusal();
+// No save may replace the live recipe database file: throws IOException ("The chosen file
+// is the recipe database.") when the path names it, also through a link or "..". An empty
+// path names no file.
+void RefuseRecipeDatabaseFile(const QString& path);

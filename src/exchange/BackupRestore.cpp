@@ -2,27 +2,85 @@
 
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
-#include "exchange/AtomicFileCopy.h"
+#include "app/RecipeSchema.h"
+#include "exchange/RecipeColumns.h"
 #include "exchange/RecipeEditorQuery.h"
+#include "platform/DatabaseSnapshot.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "platform/SQLiteDatabase.h"
 
 #include <QFile>
 
-using platform::DatabaseException;
 using platform::Dialogs;
 using platform::RuntimeException;
 
 namespace {
-// A file that cannot be read is left to the copy, which then reports why.
-bool readableButNotSQLite(const QString& path)
+void requireSQLiteHeader(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return false;
+        throw platform::IOException(file.errorString());
     }
     static const QByteArray header("SQLite format 3\0", 16);
-    return file.read(header.size()) != header;
+    if (file.read(header.size()) != header) {
+        throw RuntimeException(QStringLiteral("The chosen file is not a SQLite database."));
+    }
+}
+
+// The tables of the recipe database with every column that the program reads.
+std::vector<std::pair<QString, QStringList>> tablesThatMustExist()
+{
+    QStringList recipeColumnNames{QStringLiteral("id")};
+    for (const RecipeColumn& column : recipeColumns()) {
+        recipeColumnNames << column.column;
+    }
+    std::vector<std::pair<QString, QStringList>> tables{
+        {QStringLiteral("Recipes"), recipeColumnNames}};
+    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
+        tables.push_back({lookup.table, {QStringLiteral("id"), lookup.valueColumn}});
+    }
+    return tables;
+}
+
+// SQLite finds tables and columns whatever their letter case, and so does this test.
+void requireRecipeTables(platform::SQLiteDatabase& chosen)
+{
+    for (const auto& [table, columns] : tablesThatMustExist()) {
+        const platform::RowSet found = chosen.SelectSQL(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                           "COLLATE NOCASE"),
+            {table});
+        if (found.IsEmpty()) {
+            throw RuntimeException(QStringLiteral("The chosen file has no ") + table +
+                                   QStringLiteral(" table."));
+        }
+        QStringList present;
+        for (const platform::DatabaseRow& row :
+             chosen.SelectSQL(QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {table})) {
+            present << row.ColumnAt(0).StringValue();
+        }
+        for (const QString& column : columns) {
+            if (!present.contains(column, Qt::CaseInsensitive)) {
+                throw RuntimeException(QStringLiteral("The ") + table +
+                                       QStringLiteral(" table of the chosen file has no ") +
+                                       column + QStringLiteral(" column."));
+            }
+        }
+    }
+}
+
+// Outside input: nothing replaces the recipe database before it proved sound.
+void openSoundRecipeDatabase(platform::SQLiteDatabase& chosen, const QString& path)
+{
+    requireSQLiteHeader(path);
+    chosen.setDatabaseFile(path);
+    chosen.ConnectReadOnlyUntrusted();
+    const QString problem = chosen.IntegrityProblem();
+    if (!problem.isEmpty()) {
+        throw RuntimeException(problem);
+    }
+    requireRecipeTables(chosen);
 }
 } // namespace
 
@@ -35,11 +93,13 @@ void BackupAllData()
         return;
     }
     try {
-        const QString database = RecipeDatabase().DatabaseFile();
-        if (IsRecipeDatabaseFile(target)) {
-            throw RuntimeException(recipeDatabaseRefusal());
-        }
-        copyFileAtomically(database, target);
+        // A connection of its own reads the snapshot, so App.db stays as it is, connected
+        // or not.
+        platform::SQLiteDatabase database;
+        database.setDatabaseFile(RecipeDatabase().DatabaseFile());
+        RefuseRecipeDatabaseFile(target);
+        database.Connect();
+        platform::DatabaseSnapshot(database, target).Commit();
     } catch (const RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Backup failed: ") + e.Message);
         return;
@@ -61,11 +121,12 @@ void RestoreAllData(const std::function<void()>& emptyRecipeList)
     }
     try {
         platform::SQLiteDatabase& database = RecipeDatabase();
-        if (readableButNotSQLite(source)) {
-            throw RuntimeException(QStringLiteral("The chosen file is not a SQLite database."));
-        }
+        platform::SQLiteDatabase chosen;
+        openSoundRecipeDatabase(chosen, source);
+        platform::DatabaseSnapshot copy(chosen, database.DatabaseFile());
+        chosen.Close();
         database.Close();
-        copyFileAtomically(source, database.DatabaseFile());
+        copy.Commit();
     } catch (const RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Restore failed: ") + e.Message);
         return;

@@ -1,12 +1,44 @@
 #include "exchange/ImportFileReader.h"
 
+#include "app/RecipeSchema.h"
+#include "exchange/ImportMerge.h"
 #include "exchange/RecipeColumns.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/SQLiteDatabase.h"
 
+#include <sqlite3.h>
+
 using platform::DatabaseException;
 using platform::DebugLog;
+
+namespace {
+// Only the recipe columns that the file's Recipes table has, so no other column, however
+// large, is ever read.
+QString importRecipeQuery(platform::SQLiteDatabase& importDb)
+{
+    QStringList present;
+    for (const platform::DatabaseRow& row :
+         importDb.SelectSQL(QStringLiteral("SELECT name FROM pragma_table_xinfo('Recipes')"))) {
+        present << row.ColumnAt(0).StringValue();
+    }
+    QStringList names;
+    for (const RecipeColumn& column : recipeColumns()) {
+        if (present.contains(column.column, Qt::CaseInsensitive)) {
+            names << quotedName(column.column);
+        }
+    }
+    // With none of them the row still comes, and the first required column is missing.
+    return QStringLiteral("SELECT ") +
+           (names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", "))) +
+           QStringLiteral(" FROM Recipes LIMIT 1");
+}
+
+bool tooLong(const DatabaseException& e)
+{
+    return e.ErrorNumber == SQLITE_TOOBIG;
+}
+} // namespace
 
 bool ValidateImportFile(platform::SQLiteDatabase& importDb)
 {
@@ -40,11 +72,41 @@ bool ValidateImportFile(platform::SQLiteDatabase& importDb)
     return true;
 }
 
+ImportFileCheck CheckImportFile(platform::SQLiteDatabase& importDb)
+{
+    // A damaged page can read as a row of NULLs without any error.
+    try {
+        const QString problem = importDb.IntegrityProblem();
+        if (!problem.isEmpty()) {
+            DebugLog(QStringLiteral("Import file is damaged: ") + problem);
+            return ImportFileCheck::Damaged;
+        }
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Import file is damaged: ") + e.Message);
+        return tooLong(e) ? ImportFileCheck::TooLong : ImportFileCheck::Damaged;
+    }
+    try {
+        QStringList queries{importRecipeQuery(importDb)};
+        for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
+            queries << LookupValuesQuery(lookup.table, lookup.valueColumn);
+        }
+        for (const QString& query : queries) {
+            importDb.SelectSQL(query);
+        }
+    } catch (const DatabaseException& e) {
+        if (tooLong(e)) {
+            DebugLog(QStringLiteral("Import file holds a value that is too long: ") + e.Message);
+            return ImportFileCheck::TooLong;
+        }
+        // Any other failure is for the reading steps to report.
+    }
+    return ImportFileCheck::Sound;
+}
+
 std::optional<RecipeImportRecord> GetImportRecipeData(platform::SQLiteDatabase& importDb)
 {
     try {
-        const platform::RowSet rows =
-            importDb.SelectSQL(QStringLiteral("SELECT * FROM Recipes LIMIT 1"));
+        const platform::RowSet rows = importDb.SelectSQL(importRecipeQuery(importDb));
         if (rows.IsEmpty()) {
             return std::nullopt;
         }

@@ -12,6 +12,14 @@ class SQLiteDatabase;
 // not in the debug output only.
 bool ValidateImportFile(platform::SQLiteDatabase& importDb);
 
+enum class ImportFileCheck { Sound, Damaged, TooLong };
+
+// Runs the engine's quick check, then reads every value that the import uses, so that
+// neither a damaged file nor one holding a value longer than the import connection allows
+// (SQLiteDatabase::UntrustedValueLimit) gets further. Says why in the debug output only;
+// other read failures are left to the reading steps.
+ImportFileCheck CheckImportFile(platform::SQLiteDatabase& importDb);
+
 // The first recipe row of the import database, or nothing when it has none or cannot be
 // read. A required column the row lacks throws (InvalidArgumentException).
 std::optional<RecipeImportRecord> GetImportRecipeData(platform::SQLiteDatabase& importDb);

@@ -16,6 +16,11 @@ using platform::DebugLog;
 // Values read from an import file are always bound; only the fixed table and column
 // names of the program enter the SQL text.
 
+namespace {
+// A lookup list shows its values in a popup; a longer value is no list entry.
+constexpr int kLongestLookupValue = 255;
+} // namespace
+
 void ImportLookupData(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes)
 {
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
@@ -27,10 +32,15 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
                        const QString& table, const QString& column)
 {
     try {
-        const platform::RowSet rows =
-            importDb.SelectSQL(QStringLiteral("SELECT ") + quotedName(column) +
-                               QStringLiteral(" FROM ") + quotedName(table));
+        const platform::RowSet rows = importDb.SelectSQL(LookupValuesQuery(table, column));
         for (const platform::DatabaseRow& row : rows) {
+            if (row.Column(QStringLiteral("tooLong")).IntegerValue()) {
+                DebugLog(QStringLiteral("Lookup value longer than %1 characters not imported "
+                                        "into %2")
+                             .arg(kLongestLookupValue)
+                             .arg(table));
+                continue;
+            }
             const QString value = WithoutNul(row.Column(column).StringValue(),
                                              QStringLiteral("imported ") + table + u' ' + column);
             if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
@@ -52,6 +62,14 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
         DebugLog(QStringLiteral("Error importing lookup table ") + table + QStringLiteral(": ") +
                  e.Message);
     }
+}
+
+QString LookupValuesQuery(const QString& table, const QString& column)
+{
+    const QString value = quotedName(column);
+    const QString tooLong = QStringLiteral("length(%1) > %2").arg(value).arg(kLongestLookupValue);
+    return QStringLiteral("SELECT iif(%1, NULL, %2) AS %2, %1 AS tooLong FROM %3")
+        .arg(tooLong, value, quotedName(table));
 }
 
 bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,

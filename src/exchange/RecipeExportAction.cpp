@@ -2,15 +2,14 @@
 
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
-#include "exchange/AtomicFileCopy.h"
 #include "exchange/ExchangeExport.h"
+#include "platform/DatabaseSnapshot.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/ListBox.h"
 #include "report/OutputText.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 using platform::DatabaseException;
 using platform::Dialogs;
@@ -18,17 +17,13 @@ using platform::IOException;
 using platform::RuntimeException;
 
 namespace {
-// Builds the exchange file in a private folder; only a complete file reaches the target.
+// Builds the exchange file in memory; only a complete file reaches the target.
 void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const QString& target)
 {
     Dialogs& dialogs = Dialogs::instance();
-    QTemporaryDir work;
     platform::SQLiteDatabase exportDb;
-    exportDb.setDatabaseFile(work.filePath(QStringLiteral("export.sqlite")));
+    exportDb.setDatabaseFile(QStringLiteral(":memory:"));
     try {
-        if (!work.isValid()) {
-            throw IOException(work.errorString());
-        }
         exportDb.CreateDatabase();
     } catch (const IOException& e) {
         dialogs.messageBox(QStringLiteral("Could not create export database: ") + e.Message);
@@ -42,9 +37,8 @@ void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const
     }
     CreateExportTables(exportDb);
     ExportRecipeData(exportDb, recipes, recipeId);
-    exportDb.Close();
     try {
-        copyFileAtomically(exportDb.DatabaseFile(), target);
+        platform::DatabaseSnapshot(exportDb, target).Commit();
     } catch (const IOException& e) {
         // An earlier file that cannot be replaced is reported like a failed removal.
         if (QFileInfo::exists(target)) {
@@ -53,6 +47,7 @@ void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const
         dialogs.messageBox(QStringLiteral("Could not create export database: ") + e.Message);
         return;
     }
+    exportDb.Close();
     dialogs.messageBox(QStringLiteral("Recipe exported successfully to:\n") +
                        QFileInfo(target).fileName());
 }
@@ -81,9 +76,7 @@ void ExportSelectedRecipe(const platform::ListBox& recipeList)
         return;
     }
     try {
-        if (IsRecipeDatabaseFile(target)) {
-            throw RuntimeException(recipeDatabaseRefusal());
-        }
+        RefuseRecipeDatabaseFile(target);
         writeExchangeFile(*recipes, recipeId, target);
     } catch (const RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Error exporting recipe: ") + e.Message);

@@ -34,7 +34,16 @@ bool importFrom(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& re
                 QString& importedName)
 {
     Dialogs& dialogs = Dialogs::instance();
-    if (!ValidateImportFile(importDb)) {
+    const ImportFileCheck check = CheckImportFile(importDb);
+    if (check == ImportFileCheck::TooLong) {
+        importDb.Close();
+        dialogs.messageBox(
+            QStringLiteral("The selected file holds a value longer than %1 MiB; nothing was "
+                           "imported.")
+                .arg(platform::SQLiteDatabase::UntrustedValueLimit >> 20));
+        return false;
+    }
+    if (check == ImportFileCheck::Damaged || !ValidateImportFile(importDb)) {
         importDb.Close();
         dialogs.messageBox(
             QStringLiteral("The selected file is not a valid Pantrelle export file."));

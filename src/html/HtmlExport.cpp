@@ -2,12 +2,12 @@
 
 #include "app/FileTypeGroup1.h"
 #include "html/RecipeHTML.h"
+#include "platform/AtomicSave.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "report/OutputSteps.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 using platform::Dialogs;
@@ -15,12 +15,7 @@ using platform::Dialogs;
 bool SaveHTMLToFile(const QString& text, const QString& path)
 {
     try {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw platform::IOException(file.errorString());
-        const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            throw platform::IOException(file.errorString());
+        platform::saveAtomically(path, text.toUtf8());
         Dialogs::instance().messageBox(QStringLiteral("HTML file saved successfully: \n") +
                                        QFileInfo(path).fileName());
         return true;

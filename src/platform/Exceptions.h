@@ -9,13 +9,15 @@ namespace platform {
 // whatever escapes a handler is reported by App::notify.
 class RuntimeException : public std::exception {
 public:
-    explicit RuntimeException(QString message)
-        : Message(std::move(message)), m_what(Message.toUtf8())
+    explicit RuntimeException(QString message, int errorNumber = 0)
+        : Message(std::move(message)), ErrorNumber(errorNumber), m_what(Message.toUtf8())
     {
     }
     const char* what() const noexcept override { return m_what.constData(); }
 
     QString Message;
+    // The cause's number where it has one: SQLite's result code for a DatabaseException.
+    int ErrorNumber;
 
 private:
     QByteArray m_what;

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+void throwLastError(sqlite3* db)
+{
+    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+}
+
 PreparedStatement::PreparedStatement(sqlite3* db, sqlite3_stmt* statement)
     : m_db(db), m_statement(statement)
 {
@@ -24,7 +29,7 @@ PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
 
 void PreparedStatement::fail() const
 {
-    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throwLastError(m_db);
 }
 
 void PreparedStatement::Bind(int index, const QVariant& value)

@@ -9,6 +9,10 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+// Throws the connection's last failure as a DatabaseException: the engine's message, and its
+// result code as the error number.
+[[noreturn]] void throwLastError(sqlite3* db);
+
 // A compiled statement with positional values; Bind indexes count from 0.
 class PreparedStatement {
 public:

@@ -1,5 +1,6 @@
 #include "platform/SQLiteDatabase.h"
 
+#include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/PreparedStatement.h"
 
@@ -9,6 +10,9 @@
 namespace platform {
 
 namespace {
+// Long enough to outlast a short read lock that another program holds.
+constexpr int kBusyTimeoutMs = 5000;
+
 bool onlySeparatorsLeft(const char* tail)
 {
     for (; tail && *tail; ++tail) {
@@ -28,7 +32,7 @@ SQLiteDatabase::~SQLiteDatabase()
 
 void SQLiteDatabase::fail() const
 {
-    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throwLastError(m_db);
 }
 
 void SQLiteDatabase::open(int flags)
@@ -46,9 +50,27 @@ void SQLiteDatabase::open(int flags)
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw DatabaseException(message);
+        throw DatabaseException(message, rc);
     }
     m_db = db;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
+void SQLiteDatabase::useRollbackJournal()
+{
+    // A database in WAL mode keeps recent rows in a side file that a copy of the main file
+    // would miss. Another program may hold the file in WAL mode; then it stays so for now.
+    try {
+        const QString mode = SelectSQL(QStringLiteral("PRAGMA journal_mode=DELETE"))
+                                 .RowAt(0)
+                                 .ColumnAt(0)
+                                 .StringValue();
+        if (mode == QLatin1String("wal")) {
+            DebugLog(QStringLiteral("The database stays in WAL mode: ") + m_file);
+        }
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Could not set the journal mode: ") + e.Message);
+    }
 }
 
 void SQLiteDatabase::CreateDatabase()
@@ -62,6 +84,7 @@ void SQLiteDatabase::CreateDatabase()
         Close();
         throw IOException(e.Message);
     }
+    useRollbackJournal();
 }
 
 void SQLiteDatabase::Connect()
@@ -77,12 +100,14 @@ void SQLiteDatabase::Connect()
         Close();
         throw;
     }
+    useRollbackJournal();
 }
 
 void SQLiteDatabase::ConnectReadOnlyUntrusted()
 {
     Close();
     open(SQLITE_OPEN_READONLY);
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, UntrustedValueLimit);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // A quoted name the file lacks must fail, not turn into a string literal.
@@ -93,6 +118,13 @@ void SQLiteDatabase::ConnectReadOnlyUntrusted()
         Close();
         throw;
     }
+}
+
+QString SQLiteDatabase::IntegrityProblem()
+{
+    const RowSet rows = SelectSQL(QStringLiteral("PRAGMA quick_check(1)"));
+    const QString finding = rows.IsEmpty() ? QString() : rows.RowAt(0).ColumnAt(0).StringValue();
+    return finding == QLatin1String("ok") ? QString() : finding;
 }
 
 void SQLiteDatabase::Close()

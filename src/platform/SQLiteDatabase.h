@@ -25,12 +25,21 @@ public:
     QString DatabaseFile() const { return m_file; }
     void setDatabaseFile(const QString& path) { m_file = path; }
 
-    // Creates the file (or opens an existing one) read-write and connects.
+    // The longest text or blob, in bytes, that a connection to outside input reads.
+    static constexpr int UntrustedValueLimit = 4 << 20;
+
+    // Creates the file (or opens an existing one) read-write and connects. Read-write
+    // connections keep a rollback journal, never WAL; every connection waits a few seconds
+    // for another program's lock before it fails.
     void CreateDatabase();
     // Opens an existing database read-write; never creates a file. Connected: no-op.
     void Connect();
-    // Opens outside input: read-only, defensive, no trust in the file's schema.
+    // Opens outside input: read-only, defensive, no trust in the file's schema, and no value
+    // longer than UntrustedValueLimit.
     void ConnectReadOnlyUntrusted();
+    // Empty when the engine's quick check finds the file sound, else its first finding. A
+    // file too broken to be checked throws DatabaseException.
+    QString IntegrityProblem();
     bool IsConnected() const { return m_db != nullptr; }
     void Close();
 
@@ -45,6 +54,7 @@ public:
 
 private:
     void open(int flags);
+    void useRollbackJournal();
     sqlite3_stmt* prepareOne(const QString& sql);
     [[noreturn]] void fail() const;
 

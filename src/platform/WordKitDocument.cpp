@@ -1,9 +1,8 @@
 #include "platform/WordKitDocument.h"
 
+#include "platform/AtomicSave.h"
 #include "platform/Exceptions.h"
 #include "platform/WordKitPackage.h"
-
-#include <QSaveFile>
 
 namespace platform::WordKit {
 
@@ -35,10 +34,10 @@ Footer* Document::Footer(int footerType, bool createIfNotExists)
 void Document::Save()
 {
     const QByteArray bytes = packageDocument(*this);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw WordException(
-            QStringLiteral("Could not save %1: %2").arg(m_path, file.errorString()));
+    try {
+        saveAtomically(m_path, bytes);
+    } catch (const IOException& e) {
+        throw WordException(QStringLiteral("Could not save %1: %2").arg(m_path, e.Message));
     }
 }
 

@@ -34,8 +34,7 @@ void RunFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput&
             *output.type, SanitizeFileName(recipeName) + output.extension);
         if (path.isEmpty())
             return;
-        if (IsRecipeDatabaseFile(path))
-            throw platform::IOException(recipeDatabaseRefusal());
+        RefuseRecipeDatabaseFile(path);
         write(*record, path);
     } catch (const platform::RuntimeException& e) {
         Dialogs::instance().messageBox(output.errorPrefix + e.Message);

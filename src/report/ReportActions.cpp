@@ -1,6 +1,8 @@
 #include "report/ReportActions.h"
 
+#include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
+#include "platform/AtomicSave.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "report/OutputSteps.h"
@@ -9,9 +11,9 @@
 #include "report/RecipePdf.h"
 #include "report/RecipeReport.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 using platform::Dialogs;
 using platform::RuntimeException;
@@ -37,15 +39,14 @@ bool choosePrinter(QPrinter& printer)
 void writePdfAtomically(const QString& path, const RecipePrintRecord& record,
                         const QString& recipeName)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::IOException(file.errorString());
-    if (!WriteRecipePdf(file, record, recipeName)) {
+    // Drawn in memory first: the PDF writer drops failed writes without a word.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (!WriteRecipePdf(pdf, record, recipeName)) {
         message(QStringLiteral("Could not create PDF graphics context"));
         return;
     }
-    if (!file.commit())
-        throw platform::IOException(file.errorString());
+    platform::saveAtomically(path, pdf.data());
     PdfWindow::instance()->LoadPDF(path);
     PdfWindow::instance()->Show();
 }
@@ -64,6 +65,13 @@ void PrintRecipeReport(qint64 recipeId, QPrinter& printer)
         ReadRecipeForOutput(recipeId, QStringLiteral("Could not load recipe data for printing."));
     if (!record || !choosePrinter(printer))
         return;
+    try {
+        // Printing to a file opens it for writing: it must not be the recipe database.
+        RefuseRecipeDatabaseFile(printer.outputFileName());
+    } catch (const RuntimeException& e) {
+        message(QStringLiteral("Error printing recipe: ") + e.Message);
+        return;
+    }
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {

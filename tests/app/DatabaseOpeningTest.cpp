@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <sqlite3.h>
+#include <thread>
 
 using platform::RowSet;
 
@@ -207,4 +209,39 @@ TEST_F(DatabaseOpeningTest, RefusedDefaultValuesAreLoggedAndLeftOut)
     EXPECT_TRUE(log.contains("Added 17 of 17 categories"));
     EXPECT_EQ(column("SELECT count(*) FROM Cuisine"), QStringList{"0"});
     EXPECT_TRUE(db().IsConnected());
+}
+
+TEST_F(DatabaseOpeningTest, ASaveWaitsOutAnotherProgramsShortReadLock)
+{
+    openDatabase();
+    const QByteArray path = QFile::encodeName(dbFile());
+    // Another program reads inside a transaction, so it holds a shared lock until it ends.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Recipes;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    std::atomic<bool> saved{false};
+    std::thread other([&] {
+        // It ends its read once the save waits for the lock: a connection without a busy
+        // timeout then finds the database reserved.
+        sqlite3* probe = nullptr;
+        sqlite3_open_v2(path.constData(), &probe, SQLITE_OPEN_READWRITE, nullptr);
+        while (!saved) {
+            if (sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY) {
+                break;
+            }
+            sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+            std::this_thread::yield();
+        }
+        sqlite3_close(probe);
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    EXPECT_NO_THROW(db().ExecuteSQL(
+        QStringLiteral("INSERT INTO Recipes (Name, Description) VALUES ('Saved', '')")));
+    saved = true;
+    other.join();
+    sqlite3_close(reader);
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM Recipes")), QStringList{"Saved"});
 }

@@ -1,13 +1,17 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
+#include "app/RecipeSchema.h"
 #include "browser/MainWindow.h"
 #include "exchange/RecipeEditorQuery.h"
 #include "platform/ListBox.h"
 #include "platform/SQLiteDatabase.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <functional>
 
 namespace {
 class BackupRestoreTest : public ExchangeTest {
@@ -29,10 +33,21 @@ protected:
         trigger("FileRestoreLoad");
     }
     int listedRows() { return MainWindow::instance()->lstRecipes->rowCount(); }
+    QStringList folderEntries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // The tables of the recipe database with one recipe, then the statements.
+    QString recipeDatabase(const QString& name, const QStringList& statements)
+    {
+        return makeExchangeFile(name, QStringList{"INSERT INTO Recipes (Name, Description) "
+                                                  "VALUES ('Other', '')"} +
+                                          statements);
+    }
 };
 } // namespace
 
-TEST_F(BackupRestoreTest, BackupIsAByteCopyAndNeverTouchesTheDatabase)
+TEST_F(BackupRestoreTest, BackupIsACompleteCopyAndNeverTouchesTheDatabase)
 {
     trigger("FileBackupSave");
     ASSERT_EQ(dialogs->saveRequests.size(), 1u);
@@ -42,13 +57,23 @@ TEST_F(BackupRestoreTest, BackupIsAByteCopyAndNeverTouchesTheDatabase)
 
     const QString target = dataPath("backup.sqlite");
     writeBytes(target, "earlier backup");
+    const QByteArray database = databaseBytes();
     backupTo(target);
     EXPECT_EQ(dialogs->messages.takeLast(), "Backup is complete");
-    EXPECT_EQ(fileBytes(target), databaseBytes());
+    EXPECT_EQ(databaseRows(target), databaseRows(App::databasePath()));
+    EXPECT_EQ(databaseBytes(), database);
     EXPECT_TRUE(db().IsConnected());
     EXPECT_EQ(recipeCount(), 1);
 
-    const QByteArray database = databaseBytes();
+    // A link to an earlier backup stays a link to the new one.
+    const QString link = dataPath("link.sqlite");
+    ASSERT_TRUE(QFile::link(target, link));
+    writeBytes(target, "earlier backup");
+    backupTo(link);
+    EXPECT_EQ(dialogs->messages.takeLast(), "Backup is complete");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(databaseRows(target), databaseRows(App::databasePath()));
+
     backupTo(App::databasePath());
     EXPECT_EQ(dialogs->messages.takeLast(),
               "Backup failed: The chosen file is the recipe database.");
@@ -56,10 +81,16 @@ TEST_F(BackupRestoreTest, BackupIsAByteCopyAndNeverTouchesTheDatabase)
     EXPECT_EQ(recipeCount(), 1);
 
     backupTo(dataPath("no folder/backup.sqlite"));
-    ASSERT_EQ(dialogs->messages.size(), 1);
-    EXPECT_TRUE(dialogs->messages[0].startsWith("Backup failed: "))
-        << dialogs->messages[0].toStdString();
+    EXPECT_EQ(dialogs->messages, QStringList{"Backup failed: No such file or directory"});
     EXPECT_FALSE(QFile::exists(dataPath("no folder/backup.sqlite")));
+
+    // After a restore App.db is closed; a backup leaves it so.
+    restoreFrom(target);
+    dialogs->messages.clear();
+    backupTo(dataPath("again.sqlite"));
+    EXPECT_EQ(dialogs->messages, QStringList{"Backup is complete"});
+    EXPECT_FALSE(db().IsConnected());
+    EXPECT_EQ(databaseRows(dataPath("again.sqlite")), databaseRows(target));
 }
 
 TEST_F(BackupRestoreTest, RestorePutsTheFileInPlaceAndEmptiesTheList)
@@ -75,7 +106,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheFileInPlaceAndEmptiesTheList)
     EXPECT_EQ(dialogs->messages, QStringList{"Restore is complete. Please restart program."});
     EXPECT_FALSE(db().IsConnected());
     EXPECT_EQ(listedRows(), 0);
-    EXPECT_EQ(databaseBytes(), fileBytes(backup));
+    EXPECT_EQ(databaseRows(App::databasePath()), databaseRows(backup));
     MainWindow::instance()->LoadRecipeList();
     EXPECT_EQ(listedRows(), 1);
     EXPECT_EQ(MainWindow::instance()->lstRecipes->cellTextAt(0, 1), "Before");
@@ -83,11 +114,11 @@ TEST_F(BackupRestoreTest, RestorePutsTheFileInPlaceAndEmptiesTheList)
     // The database file itself as the source, and no database file at all.
     dialogs->messages.clear();
     restoreFrom(App::databasePath());
-    EXPECT_EQ(databaseBytes(), fileBytes(backup));
+    EXPECT_EQ(databaseRows(App::databasePath()), databaseRows(backup));
     QFile::remove(App::databasePath());
     restoreFrom(backup);
     EXPECT_EQ(dialogs->messages, QStringList(2, "Restore is complete. Please restart program."));
-    EXPECT_EQ(databaseBytes(), fileBytes(backup));
+    EXPECT_EQ(databaseRows(App::databasePath()), databaseRows(backup));
 
     // An exchange file becomes the whole database.
     const QString exchange = makeExchangeFile(
@@ -99,31 +130,150 @@ TEST_F(BackupRestoreTest, RestorePutsTheFileInPlaceAndEmptiesTheList)
     EXPECT_EQ(column(db(), "SELECT \"Cooking Method\" FROM Method"), QStringList{"Zap"});
 }
 
-TEST_F(BackupRestoreTest, RefusedOrFailedRestoreKeepsTheOldDatabase)
+TEST_F(BackupRestoreTest, RefusedOrFailedRestoreKeepsTheOldDatabaseConnected)
 {
     const QByteArray database = databaseBytes();
+    writeBytes(dataPath("text.sqlite"), "SQLite format 2 and not a database at all");
+    const QString sound = recipeDatabase("sound.sqlite", {});
+    const QByteArray soundBytes = fileBytes(sound);
+    writeBytes(dataPath("truncated.sqlite"), soundBytes.left(soundBytes.size() / 2));
+    const QString damaged = recipeDatabase("damaged.sqlite", {});
+    zeroFirstRecipeRecord(damaged);
     struct Case {
         const char* label;
         QString source;
         QString message;
-        bool connected; // App.db afterwards
     };
-    writeBytes(dataPath("text.sqlite"), "SQLite format 2 and not a database at all");
     const Case cases[] = {
-        {"cancelled", QString(), QString(), true},
+        {"cancelled", QString(), QString()},
         {"not SQLite", dataPath("text.sqlite"),
-         "Restore failed: The chosen file is not a SQLite database.", true},
-        {"vanished", dataPath("gone.sqlite"), "Restore failed: No such file or directory", false},
+         "Restore failed: The chosen file is not a SQLite database."},
+        {"vanished", dataPath("gone.sqlite"), "Restore failed: No such file or directory"},
+        {"truncated", dataPath("truncated.sqlite"),
+         "Restore failed: database disk image is malformed"},
+        {"a damaged page", damaged, "Restore failed: NULL value in Recipes.Name"},
+        {"another program's database",
+         makeFile("notes.sqlite", {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"}),
+         "Restore failed: The chosen file has no Recipes table."},
+        {"a view for a table",
+         makeFile("view.sqlite",
+                  RecipeSchema::createStatements().mid(1) +
+                      QStringList{"CREATE VIEW Recipes AS SELECT 1 AS id, 'x' AS Name"}),
+         "Restore failed: The chosen file has no Recipes table."},
+        {"a missing column",
+         recipeDatabase("noratings.sqlite", {"ALTER TABLE Recipes DROP COLUMN Ratings"}),
+         "Restore failed: The Recipes table of the chosen file has no Ratings column."},
+        {"a lookup table without ids",
+         recipeDatabase("noids.sqlite",
+                        {"DROP TABLE Method", "CREATE TABLE Method (\"Cooking Method\")"}),
+         "Restore failed: The Method table of the chosen file has no id column."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        db().Connect();
         dialogs->messages.clear();
         restoreFrom(c.source);
         EXPECT_EQ(dialogs->messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        EXPECT_EQ(db().IsConnected(), c.connected);
+        EXPECT_TRUE(db().IsConnected());
         EXPECT_EQ(databaseBytes(), database);
         EXPECT_EQ(listedRows(), 1);
+    }
+    EXPECT_EQ(folderEntries(QFileInfo(App::databasePath()).path()),
+              QStringList{QFileInfo(App::databasePath()).fileName()});
+
+    // Letter case of names does not matter to SQLite, so it does not matter here.
+    restoreFrom(makeFile("lower.sqlite", {"CREATE TABLE recipes (ID, name, description, "
+                                          "ingredients, instructions, \"time to prepare\", "
+                                          "servings, \"cuisine type\", \"cooking method\", "
+                                          "category, \"difficulty level\", ratings)",
+                                          "CREATE TABLE categories (id, category)",
+                                          "CREATE TABLE cuisine (id, \"cuisine type\")",
+                                          "CREATE TABLE method (id, \"cooking method\")"}));
+    EXPECT_EQ(dialogs->messages.takeLast(), "Restore is complete. Please restart program.");
+}
+
+TEST_F(BackupRestoreTest, RestoredWalFileIsTurnedBackAndBackupsHoldEveryRecipe)
+{
+    // Another program's database in WAL mode, whose newest recipe is still in its -wal file
+    // because that program keeps it open.
+    const QString walPath = recipeDatabase("wal.sqlite", {});
+    platform::SQLiteDatabase other;
+    other.setDatabaseFile(walPath);
+    other.Connect();
+    other.SelectSQL("PRAGMA journal_mode=WAL");
+    other.ExecuteSQL("INSERT INTO Recipes (Name, Description) VALUES ('In the WAL', '')");
+    ASSERT_GT(QFileInfo(walPath + "-wal").size(), 0);
+
+    restoreFrom(walPath);
+    ASSERT_EQ(dialogs->messages.takeLast(), "Restore is complete. Please restart program.");
+    other.Close();
+    db().Connect();
+    EXPECT_EQ(column(db(), "PRAGMA journal_mode"), QStringList{"delete"});
+    EXPECT_FALSE(QFile::exists(App::databasePath() + "-wal"));
+    insertRecipe("Added after the restore");
+
+    // A program that turns the live database to WAL mode and adds a recipe it keeps there.
+    other.setDatabaseFile(App::databasePath());
+    other.Connect();
+    db().Close();
+    other.SelectSQL("PRAGMA journal_mode=WAL");
+    other.ExecuteSQL("INSERT INTO Recipes (Name, Description) VALUES ('Live WAL', '')");
+    ASSERT_GT(QFileInfo(App::databasePath() + "-wal").size(), 0);
+
+    const QString backup = dataPath("backup.sqlite");
+    backupTo(backup);
+    EXPECT_EQ(dialogs->messages.takeLast(), "Backup is complete");
+    platform::SQLiteDatabase copy;
+    copy.setDatabaseFile(backup);
+    copy.ConnectReadOnlyUntrusted();
+    EXPECT_EQ(column(copy, "SELECT Name FROM Recipes ORDER BY id"),
+              QStringList({"Other", "In the WAL", "Added after the restore", "Live WAL"}));
+    EXPECT_EQ(column(copy, "PRAGMA journal_mode"), QStringList{"delete"});
+
+    other.Close();
+    db().Connect();
+    EXPECT_EQ(column(db(), "PRAGMA journal_mode"), QStringList{"delete"});
+}
+
+TEST_F(BackupRestoreTest, AFullDiskKeepsTheSystemsReasonAndEveryEarlierFile)
+{
+    // Large enough that no copy fits under the limit.
+    db().ExecuteSQL("UPDATE Recipes SET Description = ?", {QString(64 * 1024, u'x')});
+    selectRecipe(1);
+    const QString backup = dataPath("backup.sqlite");
+    backupTo(backup);
+    const QString earlier = dataPath("earlier.sqlite");
+    writeBytes(earlier, "an earlier file");
+    const QByteArray database = databaseBytes();
+    dialogs->messages.clear();
+
+    struct Case {
+        const char* label;
+        std::function<void()> run;
+        QString message;
+    };
+    const Case cases[] = {
+        {"backup", [&] { backupTo(earlier); }, "Backup failed: "},
+        {"restore", [&] { restoreFrom(backup); }, "Restore failed: "},
+        {"export to a new file", [&] { exportRecipe(1, dataPath("new.sqlite")); },
+         "Could not create export database: "},
+        {"export over an earlier file", [&] { exportRecipe(1, earlier); },
+         "Error exporting recipe: "},
+    };
+    const QStringList files = folderEntries(dataPath());
+    const QStringList dataFolder = folderEntries(QFileInfo(App::databasePath()).path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dialogs->messages.clear();
+        {
+            const FileSizeLimit limit(16 * 1024);
+            c.run();
+        }
+        EXPECT_EQ(dialogs->messages, QStringList{c.message + FileSizeLimit::reason()});
+        EXPECT_EQ(fileBytes(earlier), "an earlier file");
+        EXPECT_EQ(folderEntries(dataPath()), files);
+        EXPECT_EQ(folderEntries(QFileInfo(App::databasePath()).path()), dataFolder);
+        EXPECT_EQ(databaseBytes(), database);
+        EXPECT_TRUE(db().IsConnected());
     }
 }
 

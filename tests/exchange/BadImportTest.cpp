@@ -1,6 +1,7 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
+#include "app/RecipeSchema.h"
 #include "platform/SQLiteDatabase.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@ using Answer = platform::Dialogs::Answer;
 const QString kMalformed =
     QStringLiteral("Could not connect to import database: database disk image is malformed");
 const QString kNotValid = QStringLiteral("The selected file is not a valid Pantrelle export file.");
+const QString kTooLong =
+    QStringLiteral("The selected file holds a value longer than 4 MiB; nothing was imported.");
+const QString kOverLimit(5 << 20, u'x');
 
 QString recipeInsert(const QString& name, const QString& description = QStringLiteral("'d'"))
 {
@@ -45,6 +49,19 @@ public:
     {
         writeBytes(dataPath(name), content);
         return dataPath(name);
+    }
+    // An exchange file filled by statements with bound values.
+    QString exchangeBound(const QString& name,
+                          const std::vector<std::pair<QString, QVariantList>>& statements)
+    {
+        const QString path = exchange(name, {});
+        platform::SQLiteDatabase file;
+        file.setDatabaseFile(path);
+        file.Connect();
+        for (const auto& [statement, values] : statements) {
+            file.ExecuteSQL(statement, values);
+        }
+        return path;
     }
     using AppTest::insertRecipe;
     // A valid exchange file cut to the size (negative: that many bytes short).
@@ -192,8 +209,7 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
              file.ExecuteSQL("INSERT INTO Categories (Category) VALUES (?)", {megabyte});
              return path;
          },
-         success("Big"),
-         {},
+         success("Big"), "Lookup value longer than 255 characters not imported into Categories",
          [&megabyte](platform::SQLiteDatabase& db, const QString& id) {
              const auto row = db.SelectSQL("SELECT Description, Ingredients FROM Recipes "
                                            "WHERE id = " +
@@ -205,8 +221,87 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
                      .RowAt(0)
                      .ColumnAt(0)
                      .IntegerValue(),
-                 1);
+                 0);
          }},
+        {"lookup values of 255 and 256 characters",
+         [](BadImportTest& t) {
+             const QString longest(255, u'\u00e9');
+             const QString tooLong = longest + u'e';
+             return t.exchangeBound(
+                 "lookups.sqlite",
+                 {{"INSERT INTO Recipes (Name, Description, Category, \"Cuisine Type\") "
+                   "VALUES ('Lookups', '', ?, ?)",
+                   {tooLong, longest}},
+                  {"INSERT INTO Categories (Category) VALUES (?)", {tooLong}},
+                  {"INSERT INTO Cuisine (\"Cuisine Type\") VALUES (?)", {longest}}});
+         },
+         success("Lookups"), "Lookup value longer than 255 characters not imported into Categories",
+         [](platform::SQLiteDatabase& db, const QString& id) {
+             const auto row = db.SelectSQL("SELECT length(Category), length(\"Cuisine Type\") "
+                                           "FROM Recipes WHERE id = " +
+                                           id);
+             EXPECT_EQ(row.RowAt(0).ColumnAt(0).IntegerValue(), 256);
+             EXPECT_EQ(row.RowAt(0).ColumnAt(1).IntegerValue(), 255);
+             EXPECT_EQ(db.SelectSQL("SELECT COUNT(*) FROM Categories WHERE length(Category) > 200")
+                           .RowAt(0)
+                           .ColumnAt(0)
+                           .IntegerValue(),
+                       0);
+             EXPECT_EQ(db.SelectSQL("SELECT length(\"Cuisine Type\") FROM Cuisine ORDER BY id "
+                                    "DESC LIMIT 1")
+                           .RowAt(0)
+                           .ColumnAt(0)
+                           .IntegerValue(),
+                       255);
+         }},
+        {"a recipe value over 4 MiB",
+         [](BadImportTest& t) {
+             return t.exchangeBound("long.sqlite", {{"INSERT INTO Recipes (Name, Description, "
+                                                     "Ingredients) VALUES ('Long', '', ?)",
+                                                     {kOverLimit}}});
+         },
+         kTooLong, "Import file holds a value that is too long: string or blob too big"},
+        {"a lookup value over 4 MiB",
+         [](BadImportTest& t) {
+             return t.exchangeBound(
+                 "longlookup.sqlite",
+                 {{recipeInsert("'Pie'"), {}},
+                  {"INSERT INTO Categories (Category) VALUES ('Merged before?')", {}},
+                  {"INSERT INTO Method (\"Cooking Method\") VALUES (?)", {kOverLimit}}});
+         },
+         kTooLong},
+        {"a generated recipe name over 4 MiB",
+         [](BadImportTest& t) {
+             return t.file("genlong.sqlite",
+                           {"CREATE TABLE Recipes (base, Name TEXT GENERATED ALWAYS AS "
+                            "(hex(zeroblob(3000000)) || base), Description)",
+                            "CREATE TABLE Categories (Category)",
+                            "CREATE TABLE Cuisine (\"Cuisine Type\")",
+                            "CREATE TABLE Method (\"Cooking Method\")",
+                            "INSERT INTO Recipes (base, Description) VALUES ('x', 'd')"});
+         },
+         kTooLong, "Import file is damaged: string or blob too big"},
+        {"a column over 4 MiB that the import does not read",
+         [](BadImportTest& t) {
+             const QString path = t.file("extra.sqlite", RecipeSchema::createStatements() +
+                                                             QStringList{"ALTER TABLE Recipes "
+                                                                         "ADD COLUMN Photo"});
+             platform::SQLiteDatabase file;
+             file.setDatabaseFile(path);
+             file.Connect();
+             file.ExecuteSQL("INSERT INTO Recipes (Name, Description, Photo) VALUES "
+                             "('Extra', '', ?)",
+                             {kOverLimit});
+             return path;
+         },
+         success("Extra")},
+        {"a damaged Recipes page",
+         [](BadImportTest& t) {
+             const QString path = t.exchange("damaged.sqlite", {recipeInsert("'Pie'")});
+             zeroFirstRecipeRecord(path);
+             return path;
+         },
+         kNotValid, "Import file is damaged: NULL value in Recipes.Name"},
         {"quotes and SQL in every value",
          [&drop](BadImportTest& t) {
              platform::SQLiteDatabase file;

@@ -96,6 +96,25 @@ QByteArray ExchangeTest::databaseBytes() const
     return fileBytes(App::databasePath());
 }
 
+QStringList ExchangeTest::databaseRows(const QString& path)
+{
+    platform::SQLiteDatabase file;
+    file.setDatabaseFile(path);
+    file.ConnectReadOnlyUntrusted();
+    QStringList rows;
+    const QStringList tables{"Recipes", "Categories", "Cuisine", "Method"};
+    for (const QString& table : tables) {
+        for (const auto& row : file.SelectSQL("SELECT * FROM " + table + " ORDER BY id")) {
+            QStringList values{table};
+            for (int i = 0; i < row.ColumnCount(); ++i) {
+                values << row.ColumnAt(i).StringValue();
+            }
+            rows << values.join(u'|');
+        }
+    }
+    return rows;
+}
+
 int ExchangeTest::recipeCount()
 {
     return column(db(), QStringLiteral("SELECT COUNT(*) FROM Recipes")).value(0).toInt();
@@ -113,4 +132,26 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     if (file.open(QIODevice::WriteOnly)) {
         file.write(bytes);
     }
+}
+
+void zeroFirstRecipeRecord(const QString& path)
+{
+    qint64 rootPage = 0;
+    {
+        platform::SQLiteDatabase file;
+        file.setDatabaseFile(path);
+        file.Connect();
+        rootPage = file.SelectSQL("SELECT rootpage FROM sqlite_master WHERE name = 'Recipes'")
+                       .RowAt(0)
+                       .ColumnAt(0)
+                       .IntegerValue();
+    }
+    QByteArray bytes = fileBytes(path);
+    const qint64 page = (rootPage - 1) * 4096;
+    const auto cell = qint64(quint8(bytes[page + 5]) << 8 | quint8(bytes[page + 6]));
+    // The cell starts with its payload size and row id, one byte each for a small row.
+    for (qint64 at = page + cell + 2; at < page + 4096; ++at) {
+        bytes[at] = 0;
+    }
+    writeBytes(path, bytes);
 }

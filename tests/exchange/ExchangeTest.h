@@ -33,8 +33,13 @@ protected:
 
     QStringList column(platform::SQLiteDatabase& database, const QString& sql);
     QByteArray databaseBytes() const;
+    // Every row of the four tables of the file, as text, read without changing the file.
+    QStringList databaseRows(const QString& path);
     int recipeCount();
 };
 
 QByteArray fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
+// Overwrites the record of the first recipe row with zeros, as a damaged disk page would,
+// so that it reads back as a row of NULLs.
+void zeroFirstRecipeRecord(const QString& path);

@@ -59,8 +59,10 @@ protected:
         static const QStringList known{
             "Could not connect to import database: ",
             "The selected file is not a valid Pantrelle export file.",
+            "The selected file holds a value longer than 4 MiB; nothing was imported.",
             "No recipe data found in the import file.",
-            "Error importing recipe: ", "Database error during import: "};
+            "Error importing recipe: ",
+            "Database error during import: "};
         return std::any_of(known.begin(), known.end(),
                            [&text](const QString& start) { return text.startsWith(start); });
     }

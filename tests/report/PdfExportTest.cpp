@@ -1,15 +1,21 @@
 #include "app/App.h"
+#include "html/HtmlExport.h"
 #include "platform/SQLiteDatabase.h"
 #include "report/MessageChecks.h"
 #include "report/PdfWindow.h"
 #include "report/ReportActions.h"
 #include "support/AppTest.h"
+#include "support/FileSizeLimit.h"
+#include "word/WordExportAction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QXmlStreamReader>
+#include <functional>
 
 namespace {
 
@@ -319,6 +325,104 @@ TEST_F(PdfExportTest, PrintingDrawsTheSameReport)
     };
     EXPECT_EQ(withoutFooter(printed.pages[0]), withoutFooter(saved.pages[0]));
     EXPECT_TRUE(printed.pages[0].contains(QStringLiteral("Created with Pantrelle - ")));
+}
+
+TEST_F(PdfExportTest, PrintingToAFileNeverReplacesTheRecipeDatabase)
+{
+    const qint64 id = insertFull(QStringLiteral("Stew"), QStringLiteral("Simmer."),
+                                 QStringLiteral(R"([{"name":"Beans"}])"));
+    const QFileInfo database(App::databasePath());
+    const QString link = dataPath(QStringLiteral("link.sqlite"));
+    ASSERT_TRUE(QFile::link(database.filePath(), link));
+    const QString dotted = database.path() + QStringLiteral("/../") + database.dir().dirName() +
+                           u'/' + database.fileName();
+    struct Case {
+        const char* label;
+        QString target;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the database", database.filePath(), true},
+        {"a link to it", link, true},
+        {"a path through ..", dotted, true},
+        {"another file", dataPath(QStringLiteral("printed.pdf")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile file(database.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        dialogs->messages.clear();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.target);
+        dialogs->printerAnswers.push_back(true);
+
+        PrintRecipeReport(id, printer);
+
+        if (c.refused) {
+            EXPECT_EQ(dialogs->messages,
+                      QStringList(QStringLiteral(
+                          "Error printing recipe: The chosen file is the recipe database.")));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            file.close();
+        } else {
+            EXPECT_TRUE(dialogs->messages.isEmpty());
+            EXPECT_EQ(readPdf(c.target).pageCount, 1);
+        }
+    }
+}
+
+TEST_F(PdfExportTest, FileOutputsKeepTheSystemsReasonOnAFullDisk)
+{
+    // Text that does not compress, so that no output fits under the limit.
+    QString instructions;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 64 * 1024; ++i)
+        instructions += QChar(u'a' + random.bounded(26));
+    const qint64 id = insertFull(QStringLiteral("Soup"), instructions, QStringLiteral("[]"));
+    // A page small enough to sit in a write buffer until the file is closed.
+    const qint64 shortId =
+        insertFull(QStringLiteral("Tea"), QStringLiteral("Steep."), QStringLiteral("[]"));
+    const QString earlier = dataPath(QStringLiteral("earlier.out"));
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an earlier file");
+    file.close();
+
+    struct Case {
+        const char* label;
+        std::function<void(qint64, const QString&)> run;
+        qint64 recipe;
+        QString message;
+    };
+    const Case cases[] = {
+        {"PDF", ExportRecipePdf, id, QStringLiteral("Error creating PDF: ")},
+        {"HTML", ExportRecipeHtml, id, QStringLiteral("Error saving HTML file: ")},
+        {"short HTML", ExportRecipeHtml, shortId, QStringLiteral("Error saving HTML file: ")},
+        {"Word", ExportRecipeWord, id,
+         QStringLiteral("Error creating Word document: Could not save ") + earlier +
+             QStringLiteral(": ")},
+    };
+    const QStringList files = QDir(dataPath()).entryList(QDir::Files | QDir::Hidden);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dialogs->messages.clear();
+        dialogs->saveAnswers = {earlier};
+        {
+            const FileSizeLimit limit(1024);
+            c.run(c.recipe, QStringLiteral("Soup"));
+        }
+        EXPECT_EQ(dialogs->messages, QStringList(c.message + FileSizeLimit::reason()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "an earlier file");
+        file.close();
+        EXPECT_EQ(QDir(dataPath()).entryList(QDir::Files | QDir::Hidden), files);
+        EXPECT_TRUE(dialogs->openedUrls.empty());
+        EXPECT_EQ(PdfWindow::openInstance(), nullptr);
+    }
 }
 
 TEST_F(PdfExportTest, ViewerWindow)
