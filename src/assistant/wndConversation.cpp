@@ -9,13 +9,13 @@
 #include "assistant/JsonRead.h"
 #include "assistant/Transcript.h"
 #include "assistant/wndFontSize.h"
+#include "kits/RtfWriter.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/Dialogs.h"
 #include "platform/EditMenuCommands.h"
 #include "platform/Exceptions.h"
 #include "platform/PopupMenu.h"
-#include "platform/RtfWriter.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAction>
@@ -304,7 +304,7 @@ bool wndConversation::FileSaveAsRichText_Action(int)
 {
     saveTranscript(AIFileTypeGroup::Rtf(), QStringLiteral("Save a Rich Text File"),
                    QStringLiteral("An error occurred while saving the file: "),
-                   [this] { return platform::WriteRtf(*ResponsesTextArea->document()); });
+                   [this] { return kits::WriteRtf(*ResponsesTextArea->document()); });
     return true;
 }
 

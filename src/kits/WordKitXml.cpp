@@ -1,12 +1,12 @@
-#include "platform/WordKitXml.h"
+#include "kits/WordKitXml.h"
 
+#include "kits/WordKitDocument.h"
+#include "kits/WordKitTable.h"
 #include "platform/Exceptions.h"
-#include "platform/WordKitDocument.h"
-#include "platform/WordKitTable.h"
 
 #include <QXmlStreamWriter>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 namespace {
 
@@ -101,7 +101,7 @@ private:
             empty(QStringLiteral("jc"), {{QStringLiteral("val"), QStringLiteral("center")}});
             end();
         } else if (paragraph.Alignment != 0) {
-            throw WordException(
+            throw platform::WordException(
                 QStringLiteral("Unsupported alignment: %1").arg(paragraph.Alignment));
         }
         for (const Paragraph::Item& item : paragraph.items()) {
@@ -306,4 +306,4 @@ QByteArray corePropertiesXml(const Document& document)
     return bytes;
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 class Document;
 class Footer;
@@ -21,4 +21,4 @@ QByteArray documentXml(const Document& document);
 QByteArray footerXml(const Footer& footer);
 QByteArray corePropertiesXml(const Document& document);
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -1,11 +1,11 @@
-#include "platform/WordKitDocument.h"
+#include "kits/WordKitDocument.h"
 
+#include "kits/WordKitPackage.h"
 #include "platform/Exceptions.h"
-#include "platform/WordKitPackage.h"
 
 #include <QSaveFile>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 namespace {
 constexpr int kDefaultFooter = 0;
@@ -24,7 +24,8 @@ std::unique_ptr<Document> Document::Create(const QString& path)
 Footer* Document::Footer(int footerType, bool createIfNotExists)
 {
     if (footerType != kDefaultFooter) {
-        throw WordException(QStringLiteral("Unsupported footer type: %1").arg(footerType));
+        throw platform::WordException(
+            QStringLiteral("Unsupported footer type: %1").arg(footerType));
     }
     if (!m_footer && createIfNotExists) {
         m_footer = std::make_unique<WordKit::Footer>();
@@ -37,9 +38,9 @@ void Document::Save()
     const QByteArray bytes = packageDocument(*this);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw WordException(
+        throw platform::WordException(
             QStringLiteral("Could not save %1: %2").arg(m_path, file.errorString()));
     }
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit
