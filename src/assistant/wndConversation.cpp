@@ -10,6 +10,7 @@
 #include "assistant/Transcript.h"
 #include "assistant/wndFontSize.h"
 #include "kits/RtfWriter.h"
+#include "kits/SpellHighlighter.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/Dialogs.h"
@@ -139,6 +140,8 @@ void wndConversation::CreateControls0()
     ResponsesTextArea->setFrameShape(QFrame::NoFrame);
     ResponsesTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(ResponsesTextArea, {0, 0, 693, 330}, kAllEdges);
+    new kits::SpellHighlighter(UserMessageTextField);
+    new kits::SpellHighlighter(ResponsesTextArea);
 }
 
 void wndConversation::AddMenuHandlers()
