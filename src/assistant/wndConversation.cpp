@@ -9,13 +9,14 @@
 #include "assistant/JsonRead.h"
 #include "assistant/Transcript.h"
 #include "assistant/wndFontSize.h"
+#include "kits/RtfWriter.h"
+#include "kits/SpellHighlighter.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/Dialogs.h"
 #include "platform/EditMenuCommands.h"
 #include "platform/Exceptions.h"
 #include "platform/PopupMenu.h"
-#include "platform/RtfWriter.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAction>
@@ -139,6 +140,8 @@ void wndConversation::CreateControls0()
     ResponsesTextArea->setFrameShape(QFrame::NoFrame);
     ResponsesTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(ResponsesTextArea, {0, 0, 693, 330}, kAllEdges);
+    new kits::SpellHighlighter(UserMessageTextField);
+    new kits::SpellHighlighter(ResponsesTextArea);
 }
 
 void wndConversation::AddMenuHandlers()
@@ -304,7 +307,7 @@ bool wndConversation::FileSaveAsRichText_Action(int)
 {
     saveTranscript(AIFileTypeGroup::Rtf(), QStringLiteral("Save a Rich Text File"),
                    QStringLiteral("An error occurred while saving the file: "),
-                   [this] { return platform::WriteRtf(*ResponsesTextArea->document()); });
+                   [this] { return kits::WriteRtf(*ResponsesTextArea->document()); });
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "editor/ReachDatabase.h"
 #include "editor/RecipeMenuBar.h"
 #include "editor/RecipeSaving.h"
+#include "kits/SpellHighlighter.h"
+#include "kits/SpellLineMarks.h"
 #include "platform/AnchoredLayout.h"
 #include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
@@ -304,6 +306,13 @@ void RecipeWindow::CreateControls0()
             design.widget->setParent(content);
             design.widget->setGeometry(design.rect);
         }
+    }
+
+    for (QLineEdit* field : {txtName, txtIngName, txtIngUnit}) {
+        new kits::SpellLineMarks(field);
+    }
+    for (QPlainTextEdit* area : {txtDescription, txtInstructions}) {
+        new kits::SpellHighlighter(area);
     }
 
     m_categories = std::make_unique<LookupPopup>(popCategoryFilter, LookupPopup::Category);

@@ -1,6 +1,6 @@
 #include "report/RecipePdf.h"
 
-#include "platform/XmlText.h"
+#include "kits/XmlText.h"
 #include "report/PainterSurface.h"
 #include "report/RecipeReport.h"
 
@@ -26,7 +26,7 @@ QByteArray xmpMetadata(const QString& title)
         "</rdf:RDF>\n"
         "</x:xmpmeta>\n"
         "<?xpacket end=\"w\"?>");
-    return packet.arg(platform::xmlSafeText(title).toHtmlEscaped()).toUtf8();
+    return packet.arg(kits::xmlSafeText(title).toHtmlEscaped()).toUtf8();
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "word/WordRecipeBlocks.h"
 
-#include "platform/WordKitDocument.h"
-#include "platform/WordKitTable.h"
+#include "kits/WordKitDocument.h"
+#include "kits/WordKitTable.h"
 #include "report/IngredientLines.h"
 #include "report/OutputText.h"
 #include "report/RecipePrintRecord.h"
 
-using namespace platform;
+using namespace kits;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 struct RecipePrintRecord;
-namespace platform::WordKit {
+namespace kits::WordKit {
 class Document;
 }
 
@@ -11,13 +11,12 @@ class Document;
 // an empty paragraph and catches nothing: a failure leaves what was appended so far.
 
 // "RECIPE DETAILS" and a 4 x 4 table of labels and values.
-void AddRecipeDetailsToWordDocument(platform::WordKit::Document& document,
+void AddRecipeDetailsToWordDocument(kits::WordKit::Document& document,
                                     const RecipePrintRecord& record);
 
 // "INGREDIENTS" and one bullet paragraph per ingredient, or "No ingredients listed".
-void AddIngredientsToDocument(platform::WordKit::Document& document,
-                              const QString& ingredientsText);
+void AddIngredientsToDocument(kits::WordKit::Document& document, const QString& ingredientsText);
 
 // The title in upper case and one paragraph per line of the text, each line trimmed.
-void AddSectionToDocument(platform::WordKit::Document& document, const QString& title,
+void AddSectionToDocument(kits::WordKit::Document& document, const QString& title,
                           const QString& text);

@@ -1,14 +1,15 @@
 #include "word/WordRecipeDocument.h"
 
 #include "app/DatabaseAccess.h"
+#include "kits/WordKitDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/WordKitDocument.h"
 #include "report/RecipePrintRecord.h"
 #include "word/WordRecipeBlocks.h"
 
 #include <QFileInfo>
 
+using namespace kits;
 using namespace platform;
 
 namespace {

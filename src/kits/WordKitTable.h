@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/WordKitContainer.h"
+#include "kits/WordKitContainer.h"
 
 #include <memory>
 #include <vector>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 // A table cell holds paragraphs like the body does; it starts with one empty paragraph.
 class TableCell : public Container {
@@ -38,4 +38,4 @@ private:
     std::vector<std::unique_ptr<TableRow>> m_rows;
 };
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

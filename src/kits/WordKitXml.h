@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 class Document;
 class Footer;
@@ -16,4 +16,4 @@ QByteArray documentXml(const Document& document);
 QByteArray footerXml(const Footer& footer);
 QByteArray corePropertiesXml(const Document& document);
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/WordKitRun.h"
+#include "kits/WordKitRun.h"
 
 #include <memory>
 #include <variant>
 #include <vector>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 // A paragraph: runs and shapes in the order they were appended. Alignment 1 centres it,
 // 0 keeps the default (left).
@@ -32,4 +32,4 @@ private:
     std::vector<WordKit::Run*> m_runs;
 };
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 // A piece of text with one character format. The numbers are the kit's: Bold and Italic
 // 1 is on; FontSize is in points, 0 keeps the document's default size.
@@ -29,4 +29,4 @@ public:
     QColor SolidFillColor; // invalid: no fill
 };
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

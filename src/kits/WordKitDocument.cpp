@@ -1,10 +1,10 @@
-#include "platform/WordKitDocument.h"
+#include "kits/WordKitDocument.h"
 
+#include "kits/WordKitPackage.h"
 #include "platform/AtomicSave.h"
 #include "platform/Exceptions.h"
-#include "platform/WordKitPackage.h"
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 namespace {
 constexpr int kDefaultFooter = 0;
@@ -23,7 +23,8 @@ std::unique_ptr<Document> Document::Create(const QString& path)
 Footer* Document::Footer(int footerType, bool createIfNotExists)
 {
     if (footerType != kDefaultFooter) {
-        throw WordException(QStringLiteral("Unsupported footer type: %1").arg(footerType));
+        throw platform::WordException(
+            QStringLiteral("Unsupported footer type: %1").arg(footerType));
     }
     if (!m_footer && createIfNotExists) {
         m_footer = std::make_unique<WordKit::Footer>();
@@ -35,10 +36,11 @@ void Document::Save()
 {
     const QByteArray bytes = packageDocument(*this);
     try {
-        saveAtomically(m_path, bytes);
-    } catch (const IOException& e) {
-        throw WordException(QStringLiteral("Could not save %1: %2").arg(m_path, e.Message));
+        platform::saveAtomically(m_path, bytes);
+    } catch (const platform::IOException& e) {
+        throw platform::WordException(
+            QStringLiteral("Could not save %1: %2").arg(m_path, e.Message));
     }
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -1,9 +1,9 @@
-#include "platform/WordKitContainer.h"
+#include "kits/WordKitContainer.h"
 
-#include "platform/WordKitIndex.h"
-#include "platform/WordKitTable.h"
+#include "kits/WordKitIndex.h"
+#include "kits/WordKitTable.h"
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 Container::Container() = default;
 Container::~Container() = default;
@@ -29,4 +29,4 @@ Table& Container::AppendTable(int columnCount, int rowCount)
     return result;
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

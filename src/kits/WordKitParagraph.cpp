@@ -1,8 +1,8 @@
-#include "platform/WordKitParagraph.h"
+#include "kits/WordKitParagraph.h"
 
-#include "platform/WordKitIndex.h"
+#include "kits/WordKitIndex.h"
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 namespace {
 constexpr int kRectangle = 3;
@@ -32,10 +32,10 @@ Run& Paragraph::Run(int index)
 Shape& Paragraph::AppendShape(int shapeType, double x, double y, double cx, double cy, int unit)
 {
     if (shapeType != kRectangle) {
-        throw WordException(QStringLiteral("Unsupported shape type: %1").arg(shapeType));
+        throw platform::WordException(QStringLiteral("Unsupported shape type: %1").arg(shapeType));
     }
     if (unit != kInches) {
-        throw WordException(QStringLiteral("Unsupported unit: %1").arg(unit));
+        throw platform::WordException(QStringLiteral("Unsupported unit: %1").arg(unit));
     }
     auto shape = std::make_unique<WordKit::Shape>(x, y, cx, cy);
     WordKit::Shape& result = *shape;
@@ -43,4 +43,4 @@ Shape& Paragraph::AppendShape(int shapeType, double x, double y, double cx, doub
     return result;
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

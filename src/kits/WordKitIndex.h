@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 // The element at a 0-based index of a list of (owning or plain) pointers; a missing one is
 // a kit failure, not a crash.
@@ -13,10 +13,10 @@ template <typename Pointer>
 auto& elementAt(const std::vector<Pointer>& elements, int index, const char* what)
 {
     if (index < 0 || index >= static_cast<int>(elements.size())) {
-        throw WordException(
+        throw platform::WordException(
             QStringLiteral("%1 index out of range: %2").arg(QLatin1String(what)).arg(index));
     }
     return *elements[static_cast<size_t>(index)];
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -1,8 +1,8 @@
-#include "platform/WordKitTable.h"
+#include "kits/WordKitTable.h"
 
-#include "platform/WordKitIndex.h"
+#include "kits/WordKitIndex.h"
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 TableCell::TableCell()
 {
@@ -24,7 +24,8 @@ TableCell& TableRow::Cell(int index)
 Table::Table(int columnCount, int rowCount) : m_columnCount(columnCount)
 {
     if (columnCount < 1 || rowCount < 1) {
-        throw WordException(QStringLiteral("A table needs at least one column and one row"));
+        throw platform::WordException(
+            QStringLiteral("A table needs at least one column and one row"));
     }
     for (int i = 0; i < rowCount; ++i) {
         m_rows.push_back(std::make_unique<TableRow>(columnCount));
@@ -36,4 +37,4 @@ TableRow& Table::Row(int index)
     return elementAt(m_rows, index, "Row");
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -1,13 +1,13 @@
-#include "platform/WordKitXml.h"
+#include "kits/WordKitXml.h"
 
+#include "kits/WordKitDocument.h"
+#include "kits/WordKitTable.h"
+#include "kits/XmlText.h"
 #include "platform/Exceptions.h"
-#include "platform/WordKitDocument.h"
-#include "platform/WordKitTable.h"
-#include "platform/XmlText.h"
 
 #include <QXmlStreamWriter>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 namespace {
 
@@ -102,7 +102,7 @@ private:
             empty(QStringLiteral("jc"), {{QStringLiteral("val"), QStringLiteral("center")}});
             end();
         } else if (paragraph.Alignment != 0) {
-            throw WordException(
+            throw platform::WordException(
                 QStringLiteral("Unsupported alignment: %1").arg(paragraph.Alignment));
         }
         for (const Paragraph::Item& item : paragraph.items()) {
@@ -286,4 +286,4 @@ QByteArray corePropertiesXml(const Document& document)
     return bytes;
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

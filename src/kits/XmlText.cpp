@@ -1,6 +1,6 @@
-#include "platform/XmlText.h"
+#include "kits/XmlText.h"
 
-namespace platform {
+namespace kits {
 
 QString xmlSafeText(const QString& text)
 {
@@ -23,4 +23,4 @@ QString xmlSafeText(const QString& text)
     return result;
 }
 
-} // namespace platform
+} // namespace kits

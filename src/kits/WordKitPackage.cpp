@@ -1,14 +1,14 @@
-#include "platform/WordKitPackage.h"
+#include "kits/WordKitPackage.h"
 
+#include "kits/WordKitDocument.h"
+#include "kits/WordKitXml.h"
 #include "platform/Exceptions.h"
-#include "platform/WordKitDocument.h"
-#include "platform/WordKitXml.h"
 
 #include <QList>
 #include <QXmlStreamWriter>
 #include <zip.h>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 namespace {
 
@@ -145,7 +145,8 @@ QList<Part> packageParts(const Document& document)
 {
     const QString message = QString::fromUtf8(zip_error_strerror(error));
     zip_error_fini(error);
-    throw WordException(QStringLiteral("Could not build the document package: ") + message);
+    throw platform::WordException(QStringLiteral("Could not build the document package: ") +
+                                  message);
 }
 
 // Zips the parts in memory; the archive is only written out once it is complete.
@@ -207,4 +208,4 @@ QByteArray packageDocument(const Document& document)
     return zipParts(packageParts(document));
 }
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/WordKitContainer.h"
+#include "kits/WordKitContainer.h"
 
 #include <memory>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 // A Word document bound to the file it will be saved as. Nothing touches the file
 // before Save.
@@ -34,4 +34,4 @@ private:
     std::unique_ptr<WordKit::Footer> m_footer;
 };
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

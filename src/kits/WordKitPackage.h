@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 class Document;
 
@@ -10,4 +10,4 @@ class Document;
 // relationships. Throws WordException when the package cannot be built.
 QByteArray packageDocument(const Document& document);
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

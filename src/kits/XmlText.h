@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace platform {
+namespace kits {
 
 // The text without the characters XML 1.0 cannot hold (control characters other than
 // tab, line feed and carriage return, unpaired surrogates, U+FFFE and U+FFFF).
 QString xmlSafeText(const QString& text);
 
-} // namespace platform
+} // namespace kits

@@ -1,6 +1,6 @@
+#include "kits/WordKitDocument.h"
+#include "kits/WordKitTable.h"
 #include "platform/Exceptions.h"
-#include "platform/WordKitDocument.h"
-#include "platform/WordKitTable.h"
 #include "support/DocxProbe.h"
 
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kits;
 using namespace platform;
 
 namespace {

@@ -4,7 +4,7 @@
 
 class QTextDocument;
 
-namespace platform {
+namespace kits {
 
 // A styled document as RTF: one font, a colour table, each paragraph's alignment and
 // each run's size, bold, italic, underline and colour. The result is plain ASCII; the
@@ -12,4 +12,4 @@ namespace platform {
 // characters beyond ASCII written as \uN with no fallback character).
 QByteArray WriteRtf(const QTextDocument& document);
 
-} // namespace platform
+} // namespace kits

@@ -1,4 +1,4 @@
-#include "platform/RtfWriter.h"
+#include "kits/RtfWriter.h"
 
 #include <QFontInfo>
 #include <QList>
@@ -7,7 +7,7 @@
 #include <QTextFragment>
 #include <cmath>
 
-namespace platform {
+namespace kits {
 
 namespace {
 
@@ -120,4 +120,4 @@ QByteArray WriteRtf(const QTextDocument& document)
            colours.text() + '\n' + body + '}';
 }
 
-} // namespace platform
+} // namespace kits

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/WordKitParagraph.h"
+#include "kits/WordKitParagraph.h"
 
 #include <memory>
 #include <variant>
 #include <vector>
 
-namespace platform::WordKit {
+namespace kits::WordKit {
 
 class Table;
 
@@ -36,4 +36,4 @@ private:
 // The text at the foot of every page.
 class Footer : public Container {};
 
-} // namespace platform::WordKit
+} // namespace kits::WordKit

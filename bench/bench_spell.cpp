@@ -1,0 +1,105 @@
+// Times spell checking of the editor's instructions area with 20,000 characters: the whole
+// area at once, and one keystroke, which re-checks only the paragraph it changed.
+#include "kits/SpellChecker.h"
+#include "kits/SpellHighlighter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <cstdio>
+
+namespace {
+// Counts the paragraphs the highlighter checks and the time it takes for them.
+class CountingHighlighter : public kits::SpellHighlighter {
+public:
+    using SpellHighlighter::SpellHighlighter;
+    int checked = 0;
+    qint64 nanoseconds = 0;
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        ++checked;
+        SpellHighlighter::highlightBlock(text);
+        nanoseconds += timer.nsecsElapsed();
+    }
+};
+
+// 20,000 characters of recipe prose, a misspelt word now and then, in paragraphs of about
+// `paragraphLength` characters.
+QString instructions(int paragraphLength)
+{
+    const QString sentence = QStringLiteral(
+        "Stir the tomatoe sauce and simmer gently until the onions are soft and golden. ");
+    QString text;
+    while (text.size() < 20000) {
+        text += sentence;
+        if (text.size() % paragraphLength < sentence.size()) {
+            text += u'\n';
+        }
+    }
+    text.truncate(20000);
+    return text;
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void measure(const char* title, int paragraphLength)
+{
+    QPlainTextEdit area;
+    area.setPlainText(instructions(paragraphLength));
+    QElapsedTimer timer;
+    timer.start();
+    CountingHighlighter highlighter(&area);
+    highlighter.rehighlight();
+    const double whole = msSince(timer);
+    const int blocks = area.document()->blockCount();
+
+    // Letters typed in the middle of the text, the way the area inserts them.
+    constexpr int kKeystrokes = 20;
+    highlighter.checked = 0;
+    highlighter.nanoseconds = 0;
+    QTextCursor cursor(area.document()->findBlockByNumber(blocks / 2));
+    cursor.setPosition(cursor.block().position() + cursor.block().length() / 2);
+    timer.restart();
+    for (int i = 0; i < kKeystrokes; ++i) {
+        cursor.insertText(QStringLiteral("s"));
+    }
+    std::printf("%s: %d paragraphs\n  whole area checked in %.2f ms (target < 20 ms)\n"
+                "  a keystroke takes %.3f ms in all, %.3f ms of it checking %.1f of the %d "
+                "paragraphs\n",
+                title, blocks, whole, msSince(timer) / kKeystrokes,
+                double(highlighter.nanoseconds) / 1e6 / kKeystrokes,
+                double(highlighter.checked) / kKeystrokes, blocks);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    kits::SpellChecker& checker = kits::SpellChecker::shared();
+    QElapsedTimer timer;
+    timer.start();
+    checker.isMisspelt(u"start");
+    while (!checker.isMisspelt(u"tomatoe") && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!checker.isMisspelt(u"tomatoe")) {
+        std::printf("No dictionary: install hunspell-en-us\n");
+        return 1;
+    }
+    std::printf("Dictionary loaded in the background in %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+
+    measure("Paragraphs of about 400 characters", 400);
+    measure("One paragraph of 20,000 characters", 20001);
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "kits/SpellMarks.h"
+
+#include "kits/SpellChecker.h"
+
+#include <QMenu>
+
+namespace kits {
+
+namespace {
+constexpr int kSuggestionCount = 5;
+
+WordSpan shifted(const WordSpan& span, qsizetype offset)
+{
+    return {span.start + offset, span.end + offset};
+}
+} // namespace
+
+SpellMarks::SpellMarks(SpellChecker& checker) : m_checker(checker) {}
+
+QList<WordSpan> SpellMarks::marked(QStringView text, qsizetype offset) const
+{
+    QList<WordSpan> words = m_checker.misspeltWords(text);
+    if (m_typing) {
+        words.removeIf([&](const WordSpan& word) { return shifted(word, offset) == *m_typing; });
+    }
+    return words;
+}
+
+void SpellMarks::textChanged(QStringView text, qsizetype offset, qsizetype cursor, bool focused)
+{
+    if (!focused) {
+        m_typing.reset();
+        return;
+    }
+    // Between words the cursor still counts as typing: the next letter starts a word there.
+    const std::optional<WordSpan> word = CheckableWordAt(text, cursor - offset);
+    m_typing = word ? shifted(*word, offset) : WordSpan{cursor, cursor};
+}
+
+std::optional<WordSpan> SpellMarks::cursorMoved(qsizetype cursor)
+{
+    if (!m_typing) {
+        return std::nullopt;
+    }
+    // Before its first letter the cursor has left the word; at its end it has not.
+    const WordSpan& word = *m_typing;
+    if (cursor <= word.end && (cursor > word.start || cursor == word.end)) {
+        return std::nullopt;
+    }
+    return stopTyping();
+}
+
+std::optional<WordSpan> SpellMarks::stopTyping()
+{
+    return std::exchange(m_typing, std::nullopt);
+}
+
+bool SpellMarks::popUpMenu(QStringView text, qsizetype offset, qsizetype position,
+                           const QPoint& globalPos, const std::function<QMenu*()>& standardMenu,
+                           const Replace& replace) const
+{
+    const std::optional<WordSpan> span = CheckableWordAt(text, position - offset);
+    if (!span || shifted(*span, offset) == m_typing) {
+        return false;
+    }
+    const QString word = text.sliced(span->start, span->length()).toString();
+    if (!m_checker.isMisspelt(word)) {
+        return false;
+    }
+    const QStringList replacements = m_checker.suggestions(word, kSuggestionCount);
+    if (replacements.isEmpty()) {
+        return false;
+    }
+    QMenu* menu = standardMenu();
+    QAction* usualFirst = menu->actions().value(0);
+    for (const QString& replacement : replacements) {
+        auto* choice = new QAction(replacement, menu);
+        QObject::connect(choice, &QAction::triggered, menu,
+                         [replace, place = shifted(*span, offset), word, replacement] {
+                             replace(place, word, replacement);
+                         });
+        menu->insertAction(usualFirst, choice);
+    }
+    menu->insertSeparator(usualFirst);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+    return true;
+}
+
+} // namespace kits
