@@ -1,25 +1,38 @@
-BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# CI treats every compiler warning as an error.
+WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
+SOURCES = find src tests bench -name '*.cpp' -o -name '*.h'
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure bench sanitize format format-check clean
 
 run: build
-	$(BUILD_DIR)/Pantrelle
+	build/Pantrelle
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
 
 bench: build
-	$(BUILD_DIR)/bench/bench_recipe_list
+	build/bench/bench_recipe_list
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build --preset dev -j $(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR)
+	cmake --preset dev -DPANTRELLE_WERROR=$(WERROR)
+
+sanitize: deps
+	cmake --preset asan -DPANTRELLE_WERROR=$(WERROR)
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+format: deps
+	$(SOURCES) | xargs clang-format -i
+
+format-check: deps
+	$(SOURCES) | xargs clang-format --dry-run --Werror
 
 deps:
 	scripts/install-packages.sh
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf build build-asan

@@ -18,6 +18,20 @@ const QString CreateMethod =
     QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "Method" ("id" INTEGER NOT NULL UNIQUE, )"
                    R"("Cooking Method" TEXT NOT NULL UNIQUE, PRIMARY KEY("id" AUTOINCREMENT)))");
 
+namespace {
+
+// The default rows, written as UTF-8 literals.
+QStringList fromUtf8(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts) {
+        list << QString::fromUtf8(text);
+    }
+    return list;
+}
+
+} // namespace
+
 QStringList createStatements()
 {
     return {CreateRecipes, CreateCategories, CreateCuisine, CreateMethod};
@@ -26,47 +40,35 @@ QStringList createStatements()
 const std::vector<LookupTable>& lookupTables()
 {
     static const std::vector<LookupTable> tables{
-        {QStringLiteral("Categories"),
-         QStringLiteral("Category"),
-         CreateCategories,
-         {"Breakfast", "Brunch", "Lunch", "Dinner", "Dessert", "Appetizers", "Soups & Stews",
-          "Salads", "Side Dishes", "Beverages", "Vegetarian", "Vegan", "Gluten-Free", "Dairy-Free",
-          "Quick Meals", "Slow Cooker", "Instant Pot"},
+        {QStringLiteral("Categories"), QStringLiteral("Category"), CreateCategories,
+         fromUtf8({"Breakfast", "Brunch", "Lunch", "Dinner", "Dessert", "Appetizers",
+                   "Soups & Stews", "Salads", "Side Dishes", "Beverages", "Vegetarian", "Vegan",
+                   "Gluten-Free", "Dairy-Free", "Quick Meals", "Slow Cooker", "Instant Pot"}),
          QStringLiteral("Categories table created successfully"),
          QStringLiteral("INSERT INTO Categories (Category) VALUES ('"),
-         QStringLiteral("Added category: "),
-         QStringLiteral("Error adding category '"),
-         QStringLiteral(" categories"),
-         QStringLiteral("Failed to create Categories table: ")},
-        {QStringLiteral("Cuisine"),
-         QStringLiteral("Cuisine Type"),
-         CreateCuisine,
-         {"Italian", "Mexican", "American", "French", "Japanese", "Chinese", "Indian", "Thai",
-          "Greek", "Spanish", "Middle Eastern", "Caribbean", "Vietnamese", "Korean", "British",
-          "Turkish", "African", "Mediterranean"},
+         QStringLiteral("Added category: "), QStringLiteral("Error adding category '"),
+         QStringLiteral(" categories"), QStringLiteral("Failed to create Categories table: ")},
+        {QStringLiteral("Cuisine"), QStringLiteral("Cuisine Type"), CreateCuisine,
+         fromUtf8({"Italian", "Mexican", "American", "French", "Japanese", "Chinese", "Indian",
+                   "Thai", "Greek", "Spanish", "Middle Eastern", "Caribbean", "Vietnamese",
+                   "Korean", "British", "Turkish", "African", "Mediterranean"}),
          QStringLiteral("Cuisine table created successfully"),
          QStringLiteral(R"(INSERT INTO Cuisine ("Cuisine Type") VALUES (')"),
-         QStringLiteral("Added cuisine type: "),
-         QStringLiteral("Error adding cuisine type '"),
-         QStringLiteral(" cuisine types"),
-         QStringLiteral("Failed to create Cuisine table: ")},
-        {QStringLiteral("Method"),
-         QStringLiteral("Cooking Method"),
-         CreateMethod,
-         {"Bake",     "Roast",       "Grill",
-          "Broil",    "Rotisserie",  QStringLiteral("Saut\u00e9"),
-          "Deep-Fry", "Shallow-Fry", "Stir-fry",
-          "Sear",     "Steam",       "Boil",
-          "Simmer",   "Poach",       "Braise",
-          "Stew",     "Sous Vide",   "Pressure Cook",
-          "Blanch",   "Pickle",      "Bain-Marie (Water Bath)",
-          "Smoke",    "Barbecue"},
+         QStringLiteral("Added cuisine type: "), QStringLiteral("Error adding cuisine type '"),
+         QStringLiteral(" cuisine types"), QStringLiteral("Failed to create Cuisine table: ")},
+        {QStringLiteral("Method"), QStringLiteral("Cooking Method"), CreateMethod,
+         fromUtf8({"Bake",     "Roast",       "Grill",
+                   "Broil",    "Rotisserie",  "Saut\u00e9",
+                   "Deep-Fry", "Shallow-Fry", "Stir-fry",
+                   "Sear",     "Steam",       "Boil",
+                   "Simmer",   "Poach",       "Braise",
+                   "Stew",     "Sous Vide",   "Pressure Cook",
+                   "Blanch",   "Pickle",      "Bain-Marie (Water Bath)",
+                   "Smoke",    "Barbecue"}),
          QStringLiteral("Method table created successfully"),
          QStringLiteral(R"(INSERT INTO Method ("Cooking Method") VALUES (')"),
-         QStringLiteral("Added cooking method: "),
-         QStringLiteral("Error adding cooking method '"),
-         QStringLiteral(" cooking methods"),
-         QStringLiteral("Failed to create Method table: ")},
+         QStringLiteral("Added cooking method: "), QStringLiteral("Error adding cooking method '"),
+         QStringLiteral(" cooking methods"), QStringLiteral("Failed to create Method table: ")},
     };
     return tables;
 }

@@ -113,7 +113,8 @@ void ListBox::applyColumnWidths()
     int used = 0;
     int stars = 0;
     for (int column = 0; column < columnCount(); ++column) {
-        const QString rule = column < m_widths.size() ? m_widths[column].trimmed() : QString("*");
+        const QString rule =
+            column < m_widths.size() ? m_widths[column].trimmed() : QStringLiteral("*");
         if (rule == u"*") {
             ++stars;
             continue;
