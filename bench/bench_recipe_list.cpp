@@ -6,9 +6,9 @@
 #include "browser/MainWindow.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
-#include "platform/ListBox.h"
-#include "platform/PreparedStatement.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/PreparedStatement.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Times spell checking of the editor's instructions area with 20,000 characters: the whole
 // area at once, and one keystroke, which re-checks only the paragraph it changed.
 #include "kits/SpellChecker.h"
-#include "kits/SpellHighlighter.h"
+#include "platform/widgets/SpellHighlighter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,7 +11,7 @@
 
 namespace {
 // Counts the paragraphs the highlighter checks and the time it takes for them.
-class CountingHighlighter : public kits::SpellHighlighter {
+class CountingHighlighter : public platform::SpellHighlighter {
 public:
     using SpellHighlighter::SpellHighlighter;
     int checked = 0;

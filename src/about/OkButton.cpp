@@ -1,6 +1,6 @@
 #include "about/OkButton.h"
 
-#include "platform/CustomButton.h"
+#include "platform/widgets/CustomButton.h"
 
 platform::CustomButton* newOkButton()
 {

@@ -4,11 +4,11 @@
 #include "about/AboutResources.h"
 #include "about/OkButton.h"
 #include "app/App.h"
-#include "platform/AnchoredLayout.h"
-#include "platform/CustomButton.h"
-#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
-#include "platform/WindowPlacement.h"
+#include "platform/widgets/AnchoredLayout.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/DesignFont.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QApplication>
 #include <memory>

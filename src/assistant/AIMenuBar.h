@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MenuBarDescription.h"
+#include "platform/widgets/MenuBarDescription.h"
 
 // File, Edit and Style menus of the conversation window. One description for the run.
 class AIMenuBar : public platform::MenuBarDescription {

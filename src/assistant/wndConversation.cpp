@@ -10,14 +10,14 @@
 #include "assistant/Transcript.h"
 #include "assistant/wndFontSize.h"
 #include "kits/RtfWriter.h"
-#include "kits/SpellHighlighter.h"
-#include "platform/AnchoredLayout.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/Dialogs.h"
-#include "platform/EditMenuCommands.h"
 #include "platform/Exceptions.h"
-#include "platform/PopupMenu.h"
-#include "platform/WindowPlacement.h"
+#include "platform/widgets/AnchoredLayout.h"
+#include "platform/widgets/EditMenuCommands.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/SpellHighlighter.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QFrame>
@@ -140,8 +140,8 @@ void wndConversation::CreateControls0()
     ResponsesTextArea->setFrameShape(QFrame::NoFrame);
     ResponsesTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(ResponsesTextArea, {0, 0, 693, 330}, kAllEdges);
-    new kits::SpellHighlighter(UserMessageTextField);
-    new kits::SpellHighlighter(ResponsesTextArea);
+    new platform::SpellHighlighter(UserMessageTextField);
+    new platform::SpellHighlighter(ResponsesTextArea);
 }
 
 void wndConversation::AddMenuHandlers()

@@ -2,8 +2,8 @@
 
 #include "assistant/FontSize.h"
 #include "assistant/wndConversation.h"
-#include "platform/AnchoredLayout.h"
-#include "platform/DesignFont.h"
+#include "platform/widgets/AnchoredLayout.h"
+#include "platform/widgets/DesignFont.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramWindow.h"
+#include "platform/widgets/ProgramWindow.h"
 
 #include <QDialog>
 

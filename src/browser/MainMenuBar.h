@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MenuBarDescription.h"
+#include "platform/widgets/MenuBarDescription.h"
 
 // File, Edit (hidden) and Help menus of the main window. One description for the run.
 class MainMenuBar : public platform::MenuBarDescription {

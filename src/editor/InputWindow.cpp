@@ -1,9 +1,9 @@
 #include "editor/InputWindow.h"
 
 #include "app/SqlText.h"
-#include "platform/CustomButton.h"
-#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/DesignFont.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,8 +6,8 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/PopupMenu.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/PopupMenu.h"
 
 #include <QLabel>
 #include <QScopeGuard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MenuBarDescription.h"
+#include "platform/widgets/MenuBarDescription.h"
 
 // The recipe editor's menu bar: one visible Edit menu. One description for the run.
 class RecipeMenuBar : public platform::MenuBarDescription {

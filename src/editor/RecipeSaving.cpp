@@ -3,8 +3,8 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/PreparedStatement.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/PreparedStatement.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QScopeGuard>
 

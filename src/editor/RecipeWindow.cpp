@@ -8,19 +8,19 @@
 #include "editor/ReachDatabase.h"
 #include "editor/RecipeMenuBar.h"
 #include "editor/RecipeSaving.h"
-#include "kits/SpellHighlighter.h"
-#include "kits/SpellLineMarks.h"
-#include "platform/AnchoredLayout.h"
-#include "platform/CustomButton.h"
 #include "platform/DebugLog.h"
-#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
-#include "platform/EditMenuCommands.h"
 #include "platform/Exceptions.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/SQLiteDatabase.h"
-#include "platform/WindowPlacement.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/AnchoredLayout.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/DesignFont.h"
+#include "platform/widgets/EditMenuCommands.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/SpellHighlighter.h"
+#include "platform/widgets/SpellLineMarks.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QLabel>
@@ -309,10 +309,10 @@ void RecipeWindow::CreateControls0()
     }
 
     for (QLineEdit* field : {txtName, txtIngName, txtIngUnit}) {
-        new kits::SpellLineMarks(field);
+        new platform::SpellLineMarks(field);
     }
     for (QPlainTextEdit* area : {txtDescription, txtInstructions}) {
-        new kits::SpellHighlighter(area);
+        new platform::SpellHighlighter(area);
     }
 
     m_categories = std::make_unique<LookupPopup>(popCategoryFilter, LookupPopup::Category);

@@ -2,7 +2,7 @@
 
 #include "editor/IngredientsText.h"
 #include "editor/LookupPopup.h"
-#include "platform/ProgramWindow.h"
+#include "platform/widgets/ProgramWindow.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -5,10 +5,10 @@
 #include "app/RecipeSchema.h"
 #include "exchange/RecipeColumns.h"
 #include "exchange/RecipeEditorQuery.h"
-#include "platform/DatabaseSnapshot.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/DatabaseSnapshot.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include "exchange/RecipeColumns.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QHash>
 

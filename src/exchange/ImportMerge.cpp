@@ -6,7 +6,7 @@
 #include "exchange/RecipeImportRecord.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QStringList>
 

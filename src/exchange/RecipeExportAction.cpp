@@ -3,10 +3,10 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "exchange/ExchangeExport.h"
-#include "platform/DatabaseSnapshot.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/ListBox.h"
+#include "platform/sqlite/DatabaseSnapshot.h"
+#include "platform/widgets/ListBox.h"
 #include "report/OutputText.h"
 
 #include <QFileInfo>

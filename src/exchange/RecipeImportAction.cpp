@@ -7,7 +7,7 @@
 #include "exchange/RecipeNames.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 bool RecipeExistsByName(platform::SQLiteDatabase& recipes, const QString& name)
 {

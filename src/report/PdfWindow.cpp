@@ -1,7 +1,7 @@
 #include "report/PdfWindow.h"
 
-#include "platform/AnchoredLayout.h"
-#include "platform/WindowPlacement.h"
+#include "platform/widgets/AnchoredLayout.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QPdfDocument>
 #include <QPdfView>

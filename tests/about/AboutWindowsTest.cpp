@@ -4,7 +4,7 @@
 #include "about/winAbout.h"
 #include "about/winLicense.h"
 #include "browser/MainWindow.h"
-#include "platform/CustomButton.h"
+#include "platform/widgets/CustomButton.h"
 
 #include <QAction>
 #include <QDir>

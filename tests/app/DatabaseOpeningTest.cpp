@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/RecipeSchema.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QDir>
 #include <QFile>

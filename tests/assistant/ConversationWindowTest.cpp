@@ -5,8 +5,8 @@
 #include "browser/MainWindow.h"
 #include "editor/RecipeWindow.h"
 #include "platform/ApiKeyStore.h"
-#include "platform/CustomButton.h"
-#include "platform/PopupMenu.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/PopupMenu.h"
 #include "support/AppTest.h"
 #include "support/LocalHttpServer.h"
 

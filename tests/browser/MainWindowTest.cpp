@@ -2,12 +2,12 @@
 
 #include "app/App.h"
 #include "browser/MainWindow.h"
-#include "platform/CustomButton.h"
-#include "platform/ListBox.h"
-#include "platform/ListHeaderView.h"
-#include "platform/ListRowDelegate.h"
-#include "platform/PopupMenu.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/ListHeaderView.h"
+#include "platform/widgets/ListRowDelegate.h"
+#include "platform/widgets/PopupMenu.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "EditorTest.h"
 #include "editor/RecipeWindow.h"
-#include "platform/CustomButton.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QLineEdit>
 #include <QTest>

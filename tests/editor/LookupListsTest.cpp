@@ -3,9 +3,9 @@
 #include "browser/MainWindow.h"
 #include "editor/InputWindow.h"
 #include "editor/RecipeWindow.h"
-#include "platform/CustomButton.h"
-#include "platform/PopupMenu.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/PopupMenu.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,10 +2,10 @@
 #include "browser/MainWindow.h"
 #include "editor/IngredientFieldLayout.h"
 #include "editor/RecipeWindow.h"
-#include "platform/CustomButton.h"
-#include "platform/ListBox.h"
-#include "platform/ListRowDelegate.h"
-#include "platform/PopupMenu.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/ListRowDelegate.h"
+#include "platform/widgets/PopupMenu.h"
 
 #include <QAction>
 #include <QApplication>

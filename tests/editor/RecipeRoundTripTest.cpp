@@ -2,10 +2,10 @@
 #include "editor/InputWindow.h"
 #include "editor/RecipeStatements.h"
 #include "editor/RecipeWindow.h"
-#include "platform/CustomButton.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PopupMenu.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

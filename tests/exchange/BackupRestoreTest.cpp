@@ -4,8 +4,8 @@
 #include "app/RecipeSchema.h"
 #include "browser/MainWindow.h"
 #include "exchange/RecipeEditorQuery.h"
-#include "platform/ListBox.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/ListBox.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "app/RecipeSchema.h"
 #include "browser/MainWindow.h"
-#include "platform/ListBox.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QAction>
 #include <QFile>

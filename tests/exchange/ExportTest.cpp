@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "exchange/ExchangeExport.h"
 #include "platform/Exceptions.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QElapsedTimer>
 #include <random>

@@ -5,8 +5,8 @@
 #include "exchange/RecipeImportRecord.h"
 #include "exchange/RecipeNames.h"
 #include "platform/Exceptions.h"
-#include "platform/ListBox.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/ListBox.h"
 
 using Answer = platform::Dialogs::Answer;
 

@@ -1,6 +1,6 @@
 #include "ExchangeTest.h"
 
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 namespace {
 const QString kNul = QString(QChar(0));

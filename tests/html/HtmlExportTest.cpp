@@ -1,5 +1,5 @@
 #include "html/HtmlExport.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "report/MessageChecks.h"
 #include "support/AppTest.h"
 

@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "html/HtmlExport.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "report/MessageChecks.h"
 #include "report/PdfWindow.h"
 #include "report/ReportActions.h"

@@ -1,6 +1,6 @@
 #include "support/AppTest.h"
 
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "report/RecipePrintRecord.h"
 
 using platform::SQLiteDatabase;

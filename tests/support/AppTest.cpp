@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "platform/DebugLog.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QApplication>
 #include <QDir>

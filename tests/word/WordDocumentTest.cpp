@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "report/RecipePrintRecord.h"
 #include "support/AppTest.h"
 #include "support/DocxProbe.h"

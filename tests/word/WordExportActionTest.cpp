@@ -1,5 +1,5 @@
 #include "browser/MainWindow.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "support/AppTest.h"
 #include "support/DocxProbe.h"
 #include "support/QtPrinters.h"

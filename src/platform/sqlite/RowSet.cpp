@@ -1,4 +1,4 @@
-#include "platform/RowSet.h"
+#include "platform/sqlite/RowSet.h"
 
 #include "platform/Exceptions.h"
 

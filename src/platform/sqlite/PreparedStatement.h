@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RowSet.h"
+#include "platform/sqlite/RowSet.h"
 
 #include <QVariant>
 

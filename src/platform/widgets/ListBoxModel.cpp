@@ -1,4 +1,4 @@
-#include "platform/ListBoxModel.h"
+#include "platform/widgets/ListBoxModel.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/AnchoredLayout.h"
+#include "platform/widgets/AnchoredLayout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

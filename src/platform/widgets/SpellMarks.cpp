@@ -1,27 +1,28 @@
-#include "kits/SpellMarks.h"
+#include "platform/widgets/SpellMarks.h"
 
 #include "kits/SpellChecker.h"
 
 #include <QMenu>
 
-namespace kits {
+namespace platform {
 
 namespace {
 constexpr int kSuggestionCount = 5;
 
-WordSpan shifted(const WordSpan& span, qsizetype offset)
+kits::WordSpan shifted(const kits::WordSpan& span, qsizetype offset)
 {
     return {span.start + offset, span.end + offset};
 }
 } // namespace
 
-SpellMarks::SpellMarks(SpellChecker& checker) : m_checker(checker) {}
+SpellMarks::SpellMarks(kits::SpellChecker& checker) : m_checker(checker) {}
 
-QList<WordSpan> SpellMarks::marked(QStringView text, qsizetype offset) const
+QList<kits::WordSpan> SpellMarks::marked(QStringView text, qsizetype offset) const
 {
-    QList<WordSpan> words = m_checker.misspeltWords(text);
+    QList<kits::WordSpan> words = m_checker.misspeltWords(text);
     if (m_typing) {
-        words.removeIf([&](const WordSpan& word) { return shifted(word, offset) == *m_typing; });
+        words.removeIf(
+            [&](const kits::WordSpan& word) { return shifted(word, offset) == *m_typing; });
     }
     return words;
 }
@@ -33,24 +34,24 @@ void SpellMarks::textChanged(QStringView text, qsizetype offset, qsizetype curso
         return;
     }
     // Between words the cursor still counts as typing: the next letter starts a word there.
-    const std::optional<WordSpan> word = CheckableWordAt(text, cursor - offset);
-    m_typing = word ? shifted(*word, offset) : WordSpan{cursor, cursor};
+    const std::optional<kits::WordSpan> word = kits::CheckableWordAt(text, cursor - offset);
+    m_typing = word ? shifted(*word, offset) : kits::WordSpan{cursor, cursor};
 }
 
-std::optional<WordSpan> SpellMarks::cursorMoved(qsizetype cursor)
+std::optional<kits::WordSpan> SpellMarks::cursorMoved(qsizetype cursor)
 {
     if (!m_typing) {
         return std::nullopt;
     }
     // Before its first letter the cursor has left the word; at its end it has not.
-    const WordSpan& word = *m_typing;
+    const kits::WordSpan& word = *m_typing;
     if (cursor <= word.end && (cursor > word.start || cursor == word.end)) {
         return std::nullopt;
     }
     return stopTyping();
 }
 
-std::optional<WordSpan> SpellMarks::stopTyping()
+std::optional<kits::WordSpan> SpellMarks::stopTyping()
 {
     return std::exchange(m_typing, std::nullopt);
 }
@@ -59,7 +60,7 @@ bool SpellMarks::popUpMenu(QStringView text, qsizetype offset, qsizetype positio
                            const QPoint& globalPos, const std::function<QMenu*()>& standardMenu,
                            const Replace& replace) const
 {
-    const std::optional<WordSpan> span = CheckableWordAt(text, position - offset);
+    const std::optional<kits::WordSpan> span = kits::CheckableWordAt(text, position - offset);
     if (!span || shifted(*span, offset) == m_typing) {
         return false;
     }
@@ -87,4 +88,4 @@ bool SpellMarks::popUpMenu(QStringView text, qsizetype offset, qsizetype positio
     return true;
 }
 
-} // namespace kits
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/EditMenuCommands.h"
+#include "platform/widgets/EditMenuCommands.h"
 
 #include <QAction>
 #include <QLineEdit>

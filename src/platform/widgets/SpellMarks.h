@@ -10,30 +10,32 @@ class QMenu;
 class QPoint;
 
 namespace kits {
-
 class SpellChecker;
+}
+
+namespace platform {
 
 // What one text control marks as misspelt: every misspelt word but the one being typed, which
 // waits until the cursor leaves it. Positions are the control's own (document positions in a
 // text area); `offset` says where the given piece of text starts.
 class SpellMarks {
 public:
-    explicit SpellMarks(SpellChecker& checker);
+    explicit SpellMarks(kits::SpellChecker& checker);
 
-    SpellChecker& checker() const { return m_checker; }
+    kits::SpellChecker& checker() const { return m_checker; }
 
     // The marked words of `text`, placed within it.
-    QList<WordSpan> marked(QStringView text, qsizetype offset) const;
+    QList<kits::WordSpan> marked(QStringView text, qsizetype offset) const;
 
     // The text changed, with the cursor in `text`: a change made while the control has the
     // focus is the user typing there.
     void textChanged(QStringView text, qsizetype offset, qsizetype cursor, bool focused);
     // The word the user had been typing, once the cursor has left it, for a fresh check.
-    std::optional<WordSpan> cursorMoved(qsizetype cursor);
-    std::optional<WordSpan> stopTyping();
+    std::optional<kits::WordSpan> cursorMoved(qsizetype cursor);
+    std::optional<kits::WordSpan> stopTyping();
 
-    using Replace =
-        std::function<void(const WordSpan& span, const QString& word, const QString& replacement)>;
+    using Replace = std::function<void(const kits::WordSpan& span, const QString& word,
+                                       const QString& replacement)>;
     // Pops up `standardMenu` with up to five suggestions on top when `position` is on a marked
     // word; choosing one calls `replace`. False, with no menu made, when there is nothing to
     // suggest: the control then shows its usual menu itself.
@@ -41,8 +43,8 @@ public:
                    const std::function<QMenu*()>& standardMenu, const Replace& replace) const;
 
 private:
-    SpellChecker& m_checker;
-    std::optional<WordSpan> m_typing;
+    kits::SpellChecker& m_checker;
+    std::optional<kits::WordSpan> m_typing;
 };
 
-} // namespace kits
+} // namespace platform

@@ -43,7 +43,6 @@ public:
         this->activateWindow();
     }
 
-
     // Defaults; a window's own versions (public) hide these.
     void Event_Opening() {}
     void Event_Closing() {}

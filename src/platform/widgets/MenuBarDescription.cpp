@@ -1,4 +1,4 @@
-#include "platform/MenuBarDescription.h"
+#include "platform/widgets/MenuBarDescription.h"
 
 #include "platform/Exceptions.h"
 

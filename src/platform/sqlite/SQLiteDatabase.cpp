@@ -1,8 +1,8 @@
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
-#include "platform/PreparedStatement.h"
+#include "platform/sqlite/PreparedStatement.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "platform/ListHeaderView.h"
+#include "platform/widgets/ListHeaderView.h"
 
 #include <QPainter>
 

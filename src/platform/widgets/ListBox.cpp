@@ -1,8 +1,8 @@
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
-#include "platform/ListBoxModel.h"
-#include "platform/ListHeaderView.h"
-#include "platform/ListRowDelegate.h"
+#include "platform/widgets/ListBoxModel.h"
+#include "platform/widgets/ListHeaderView.h"
+#include "platform/widgets/ListRowDelegate.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

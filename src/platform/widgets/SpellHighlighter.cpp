@@ -1,4 +1,4 @@
-#include "kits/SpellHighlighter.h"
+#include "platform/widgets/SpellHighlighter.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-namespace kits {
+namespace platform {
 
 namespace {
 // The two multi-line controls offer the same calls without sharing a base class for them.
@@ -26,7 +26,7 @@ QTextCursor textCursor(QAbstractScrollArea* area)
 } // namespace
 
 SpellHighlighter::SpellHighlighter(QAbstractScrollArea* area, QTextDocument* document,
-                                   SpellChecker& checker)
+                                   kits::SpellChecker& checker)
     : QSyntaxHighlighter(area), m_area(area), m_marks(checker)
 {
     m_misspelt.setUnderlineStyle(QTextCharFormat::WaveUnderline);
@@ -35,18 +35,19 @@ SpellHighlighter::SpellHighlighter(QAbstractScrollArea* area, QTextDocument* doc
     // knowing whether the user is typing in it.
     connect(document, &QTextDocument::contentsChange, this, &SpellHighlighter::contentsChanged);
     setDocument(document);
-    connect(&checker, &SpellChecker::dictionaryLoaded, this, &QSyntaxHighlighter::rehighlight);
+    connect(&checker, &kits::SpellChecker::dictionaryLoaded, this,
+            &QSyntaxHighlighter::rehighlight);
     area->installEventFilter(this);
     area->viewport()->installEventFilter(this);
 }
 
-SpellHighlighter::SpellHighlighter(QPlainTextEdit* area, SpellChecker& checker)
+SpellHighlighter::SpellHighlighter(QPlainTextEdit* area, kits::SpellChecker& checker)
     : SpellHighlighter(area, area->document(), checker)
 {
     connect(area, &QPlainTextEdit::cursorPositionChanged, this, &SpellHighlighter::cursorMoved);
 }
 
-SpellHighlighter::SpellHighlighter(QTextEdit* area, SpellChecker& checker)
+SpellHighlighter::SpellHighlighter(QTextEdit* area, kits::SpellChecker& checker)
     : SpellHighlighter(area, area->document(), checker)
 {
     connect(area, &QTextEdit::cursorPositionChanged, this, &SpellHighlighter::cursorMoved);
@@ -62,7 +63,7 @@ void SpellHighlighter::highlightBlock(const QString& text)
     if (!editable()) {
         return;
     }
-    for (const WordSpan& word : m_marks.marked(text, currentBlock().position())) {
+    for (const kits::WordSpan& word : m_marks.marked(text, currentBlock().position())) {
         setFormat(int(word.start), int(word.length()), m_misspelt);
     }
 }
@@ -71,7 +72,7 @@ void SpellHighlighter::contentsChanged()
 {
     const QTextCursor cursor = textCursor(m_area);
     const QTextBlock block = cursor.block();
-    const std::optional<WordSpan> before = m_marks.stopTyping();
+    const std::optional<kits::WordSpan> before = m_marks.stopTyping();
     m_marks.textChanged(block.text(), block.position(), cursor.position(), m_area->hasFocus());
     // A change away from the word typed so far ends its typing.
     if (before && document()->findBlock(int(before->start)) != block) {
@@ -84,7 +85,7 @@ void SpellHighlighter::cursorMoved()
     recheck(m_marks.cursorMoved(textCursor(m_area).position()));
 }
 
-void SpellHighlighter::recheck(const std::optional<WordSpan>& word)
+void SpellHighlighter::recheck(const std::optional<kits::WordSpan>& word)
 {
     if (word) {
         rehighlightBlock(document()->findBlock(int(word->start)));
@@ -128,12 +129,12 @@ bool SpellHighlighter::popUpMenu(const QPoint& at, const QPoint& globalPos)
         [this] {
             return onArea(m_area, [](auto* edit) { return edit->createStandardContextMenu(); });
         },
-        [this](const WordSpan& span, const QString& word, const QString& replacement) {
+        [this](const kits::WordSpan& span, const QString& word, const QString& replacement) {
             replace(span, word, replacement);
         });
 }
 
-void SpellHighlighter::replace(const WordSpan& span, const QString& word,
+void SpellHighlighter::replace(const kits::WordSpan& span, const QString& word,
                                const QString& replacement)
 {
     QTextCursor cursor = textCursor(m_area);
@@ -147,4 +148,4 @@ void SpellHighlighter::replace(const WordSpan& span, const QString& word,
     onArea(m_area, [&](auto* edit) { edit->setTextCursor(cursor); });
 }
 
-} // namespace kits
+} // namespace platform

@@ -1,5 +1,5 @@
-#include "platform/CustomButton.h"
-#include "platform/DesignFont.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/DesignFont.h"
 
 #include <QPainter>
 #include <QPainterPath>

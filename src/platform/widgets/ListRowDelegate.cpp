@@ -1,4 +1,4 @@
-#include "platform/ListRowDelegate.h"
+#include "platform/widgets/ListRowDelegate.h"
 
 #include <QPainter>
 

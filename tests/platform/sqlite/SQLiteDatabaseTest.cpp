@@ -1,6 +1,6 @@
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
-#include "platform/PreparedStatement.h"
+#include "platform/sqlite/PreparedStatement.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "platform/DatabaseSnapshot.h"
+#include "platform/sqlite/DatabaseSnapshot.h"
 
 #include "platform/Exceptions.h"
-#include "platform/SQLiteDatabase.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>

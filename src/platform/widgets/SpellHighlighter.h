@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kits/SpellChecker.h"
-#include "kits/SpellMarks.h"
+#include "platform/widgets/SpellMarks.h"
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
@@ -10,7 +10,7 @@ class QAbstractScrollArea;
 class QPlainTextEdit;
 class QTextEdit;
 
-namespace kits {
+namespace platform {
 
 // Spell checking in a multi-line text control: misspelt words get a red wavy underline while
 // the control is editable, and its context menu offers replacements for them. Only the
@@ -18,21 +18,24 @@ namespace kits {
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
-    explicit SpellHighlighter(QPlainTextEdit* area, SpellChecker& checker = SpellChecker::shared());
-    explicit SpellHighlighter(QTextEdit* area, SpellChecker& checker = SpellChecker::shared());
+    explicit SpellHighlighter(QPlainTextEdit* area,
+                              kits::SpellChecker& checker = kits::SpellChecker::shared());
+    explicit SpellHighlighter(QTextEdit* area,
+                              kits::SpellChecker& checker = kits::SpellChecker::shared());
 
 protected:
     void highlightBlock(const QString& text) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SpellHighlighter(QAbstractScrollArea* area, QTextDocument* document, SpellChecker& checker);
+    SpellHighlighter(QAbstractScrollArea* area, QTextDocument* document,
+                     kits::SpellChecker& checker);
 
     void contentsChanged();
     void cursorMoved();
-    void recheck(const std::optional<WordSpan>& word);
+    void recheck(const std::optional<kits::WordSpan>& word);
     bool popUpMenu(const QPoint& at, const QPoint& globalPos);
-    void replace(const WordSpan& span, const QString& word, const QString& replacement);
+    void replace(const kits::WordSpan& span, const QString& word, const QString& replacement);
     bool editable() const;
 
     QAbstractScrollArea* m_area;
@@ -40,4 +43,4 @@ private:
     QTextCharFormat m_misspelt;
 };
 
-} // namespace kits
+} // namespace platform

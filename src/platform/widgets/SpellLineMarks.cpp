@@ -1,4 +1,4 @@
-#include "kits/SpellLineMarks.h"
+#include "platform/widgets/SpellLineMarks.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QStyle>
 
-namespace kits {
+namespace platform {
 
 namespace {
 // A wave two pixels high with a period of four, from `left` to `right` just below `y`.
@@ -24,7 +24,7 @@ void drawWave(QPainter& painter, qreal left, qreal right, qreal y)
 }
 } // namespace
 
-SpellLineMarks::SpellLineMarks(QLineEdit* field, SpellChecker& checker)
+SpellLineMarks::SpellLineMarks(QLineEdit* field, kits::SpellChecker& checker)
     : QWidget(field), m_field(field), m_marks(checker)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -37,7 +37,7 @@ SpellLineMarks::SpellLineMarks(QLineEdit* field, SpellChecker& checker)
             recheck();
         }
     });
-    connect(&checker, &SpellChecker::dictionaryLoaded, this, &SpellLineMarks::recheck);
+    connect(&checker, &kits::SpellChecker::dictionaryLoaded, this, &SpellLineMarks::recheck);
     field->installEventFilter(this);
     recheck();
 }
@@ -50,7 +50,7 @@ void SpellLineMarks::textChanged()
 
 void SpellLineMarks::recheck()
 {
-    m_marked = m_field->isReadOnly() ? QList<WordSpan>() : m_marks.marked(m_field->text(), 0);
+    m_marked = m_field->isReadOnly() ? QList<kits::WordSpan>() : m_marks.marked(m_field->text(), 0);
     update();
 }
 
@@ -76,9 +76,8 @@ bool SpellLineMarks::eventFilter(QObject*, QEvent* event)
             return m_marks.popUpMenu(
                 m_field->text(), 0, m_field->cursorPositionAt(request->pos()), request->globalPos(),
                 [this] { return m_field->createStandardContextMenu(); },
-                [this](const WordSpan& span, const QString& word, const QString& replacement) {
-                    replace(span, word, replacement);
-                });
+                [this](const kits::WordSpan& span, const QString& word,
+                       const QString& replacement) { replace(span, word, replacement); });
         }
         break;
     default:
@@ -87,7 +86,8 @@ bool SpellLineMarks::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void SpellLineMarks::replace(const WordSpan& span, const QString& word, const QString& replacement)
+void SpellLineMarks::replace(const kits::WordSpan& span, const QString& word,
+                             const QString& replacement)
 {
     // The text may have changed while the menu was open.
     if (m_field->text().mid(span.start, span.length()) != word) {
@@ -118,10 +118,10 @@ void SpellLineMarks::paintEvent(QPaintEvent*)
     painter.setClipRect(rect().adjusted(frame, frame, -frame, -frame));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::red, 1));
-    for (const WordSpan& word : m_marked) {
+    for (const kits::WordSpan& word : m_marked) {
         drawWave(painter, origin + metrics.horizontalAdvance(text.left(word.start)),
                  origin + metrics.horizontalAdvance(text.left(word.end)), y);
     }
 }
 
-} // namespace kits
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/PreparedStatement.h"
+#include "platform/sqlite/PreparedStatement.h"
 
 #include "platform/Exceptions.h"
 

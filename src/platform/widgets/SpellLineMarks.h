@@ -1,13 +1,13 @@
 #pragma once
 
 #include "kits/SpellChecker.h"
-#include "kits/SpellMarks.h"
+#include "platform/widgets/SpellMarks.h"
 
 #include <QWidget>
 
 class QLineEdit;
 
-namespace kits {
+namespace platform {
 
 // Spell checking in a one-line text field: a see-through layer over the field draws a red
 // wavy line under each misspelt word while the field is editable, and the field's context
@@ -15,7 +15,8 @@ namespace kits {
 class SpellLineMarks : public QWidget {
     Q_OBJECT
 public:
-    explicit SpellLineMarks(QLineEdit* field, SpellChecker& checker = SpellChecker::shared());
+    explicit SpellLineMarks(QLineEdit* field,
+                            kits::SpellChecker& checker = kits::SpellChecker::shared());
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,11 +25,11 @@ protected:
 private:
     void textChanged();
     void recheck();
-    void replace(const WordSpan& span, const QString& word, const QString& replacement);
+    void replace(const kits::WordSpan& span, const QString& word, const QString& replacement);
 
     QLineEdit* m_field;
     SpellMarks m_marks;
-    QList<WordSpan> m_marked;
+    QList<kits::WordSpan> m_marked;
 };
 
-} // namespace kits
+} // namespace platform
