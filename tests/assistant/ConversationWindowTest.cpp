@@ -213,6 +213,29 @@ TEST_F(ConversationWindowTest, ReplyRedrawsTheTranscriptAndClearsTheField)
                   "USER:\nhi\n\nASSISTANT:\nreply\n\n\nUSER:\nmore\n\nASSISTANT:\nx done\n\n\n"));
 }
 
+TEST_F(ConversationWindowTest, ContentThatIsNoTextShowsAnEmptyAnswerAndLaterRepliesStillDraw)
+{
+    const struct {
+        QJsonValue content;
+        QString shown;
+    } replies[] = {{QJsonValue::Null, ""}, {42, ""}, {"soup", "soup"}};
+    for (const auto& reply : replies) {
+        server.answer(LocalHttpServer::kChatPath, {200, LocalHttpServer::chatReply(reply.content)});
+    }
+    wndConversation* window = openWindow();
+    clearLog();
+    QString expected;
+    for (const auto& reply : replies) {
+        const QString question = QStringLiteral("question %1").arg(server.requests.size());
+        SCOPED_TRACE(question.toStdString());
+        send(*window, question);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fieldText(*window).isEmpty(); }, 5000));
+        expected += "USER:\n" + question + "\n\nASSISTANT:\n" + reply.shown + "\n\n\n";
+        EXPECT_EQ(window->ResponsesTextArea->toPlainText(), expected);
+    }
+    EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("JSON Parsing Error")));
+}
+
 TEST_F(ConversationWindowTest, ModelListSelectsTheConfiguredModel)
 {
     wndConversation* window = openWindow();
