@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -335,8 +336,13 @@ TEST_F(ConversationWindowTest, RejectedKeyIsForgottenAndAskedForNextTime)
     window->close();
     processEvents();
 
-    // The next window asks, with the typed text hidden; the key is trimmed and stored.
+    // The next window asks, with the typed text hidden, and tells that this store keeps the
+    // key for the run only; the key is trimmed and stored.
     dialogs->modalAnswers.push_back([](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLabel*>()->text(),
+                  QStringLiteral("No keyring is available: the key is kept only for this run and "
+                                 "asked for again at the next start.\n"
+                                 "Please enter your Groq API key:"));
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("txtKey"));
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
         field->setText(QStringLiteral("  gsk_new  "));
@@ -349,13 +355,16 @@ TEST_F(ConversationWindowTest, RejectedKeyIsForgottenAndAskedForNextTime)
     window->close();
     processEvents();
 
-    // A key with a control character is refused; cancelling leaves the key empty.
+    // A key with a control character is refused, and the user is told so.
     keyStore->forget();
+    dialogs->messages.clear();
     dialogs->modalAnswers.push_back([](QDialog& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("txtKey"))->setText(QStringLiteral("gsk\x01x"));
         return int(QDialog::Accepted);
     });
     window = openWindow();
+    EXPECT_EQ(dialogs->messages,
+              QStringList{"The API key was not used: it holds control characters."});
     EXPECT_EQ(window->Groq->APIKey, QString());
     EXPECT_EQ(keyStore->read(), QString());
     window->close();
