@@ -10,12 +10,17 @@
 
 using platform::ApiKeyStore;
 
-ApiKeyDialog::ApiKeyDialog(QWidget* parent) : QDialog(parent)
+ApiKeyDialog::ApiKeyDialog(bool keptBetweenRuns, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ApiKeyDialog"));
     setWindowTitle(QStringLiteral("Pantrelle"));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Please enter your Groq API key:"));
+    QString prompt = QStringLiteral("Please enter your Groq API key:");
+    if (!keptBetweenRuns) {
+        prompt.prepend(QStringLiteral("No keyring is available: the key is kept only for this run "
+                                      "and asked for again at the next start.\n"));
+    }
+    auto* label = new QLabel(prompt);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     txtKey = new QLineEdit;
@@ -36,11 +41,17 @@ QString ApiKeyDialog::ObtainKey()
     if (!stored.isEmpty()) {
         return stored;
     }
-    ApiKeyDialog dialog;
+    ApiKeyDialog dialog(store.keepsKeyBetweenRuns());
     if (platform::Dialogs::instance().execModal(dialog) != QDialog::Accepted) {
         return {};
     }
-    const QString key = ApiKeyStore::accepted(dialog.txtKey->text());
+    const QString typed = dialog.txtKey->text();
+    if (ApiKeyStore::refused(typed)) {
+        platform::Dialogs::instance().messageBox(
+            QStringLiteral("The API key was not used: it holds control characters."));
+        return {};
+    }
+    const QString key = ApiKeyStore::accepted(typed);
     if (!key.isEmpty()) {
         store.write(key);
     }

@@ -8,11 +8,12 @@ class QLineEdit;
 class ApiKeyDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ApiKeyDialog(QWidget* parent = nullptr);
+    // Without a keyring the prompt says that the key lasts for this run only.
+    explicit ApiKeyDialog(bool keptBetweenRuns, QWidget* parent = nullptr);
 
     QLineEdit* txtKey = nullptr;
 
     // The stored key, or the one the user types when none is stored (then stored);
-    // empty when the user cancels or types a key that cannot be accepted.
+    // empty when the user cancels or types a key that is refused, which is reported.
     static QString ObtainKey();
 };

@@ -22,7 +22,8 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Connection, proxy and protocol failures: whatever arrived before them is no whole reply.
+// Connection, proxy and protocol failures and aborted replies (a time-out, an oversized
+// body): whatever arrived before them is no whole reply.
 bool cutShort(QNetworkReply::NetworkError error)
 {
     return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
@@ -135,6 +136,14 @@ void GroqAPI::send(const QByteArray& verb, const QString& path, const QByteArray
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     timer->start(m_timeout);
+    // Reading stops past the bound: at the announced length, or at the bytes read so far
+    // when there is none; the buffer keeps Qt from reading far ahead meanwhile.
+    reply->setReadBufferSize(kMaxReplyBytes + 1);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
 }
 
@@ -143,11 +152,17 @@ void GroqAPI::replyFinished(QNetworkReply* reply)
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || cutShort(reply->error())) {
-        return; // no reply at all (or a time-out after the status line): nothing is reported
+        // No reply at all, or a time-out or an oversized body after the status line.
+        return;
+    }
+    // A body that arrived whole before reading could be stopped.
+    const QByteArray body = reply->read(kMaxReplyBytes + 1);
+    if (body.size() > kMaxReplyBytes) {
+        return;
     }
     try {
         Event_ContentReceived(reply->request().url().toString(), status.toInt(),
-                              QString::fromUtf8(reply->readAll()));
+                              QString::fromUtf8(body));
     } catch (const std::exception& e) {
         App::reportUnexpected(QString::fromUtf8(e.what()));
     }

@@ -26,6 +26,8 @@ public:
 
     static QUrl DefaultBaseUrl();
     static constexpr std::chrono::milliseconds kRequestTimeout{60000};
+    // Far above any answer within MaxTokens: a longer reply is a failed one, read no further.
+    static constexpr qint64 kMaxReplyBytes = 1 << 20;
 
     explicit GroqAPI(const QUrl& baseUrl = DefaultBaseUrl(),
                      std::chrono::milliseconds timeout = kRequestTimeout,

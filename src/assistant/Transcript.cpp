@@ -3,6 +3,7 @@
 #include "assistant/JsonRead.h"
 
 #include <QJsonObject>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,20 +24,79 @@ QTextCharFormat style(bool bold, const QColor& colour)
     return format;
 }
 
-QTextCharFormat headerStyle()
+// Built once: a redraw may insert hundreds of thousands of pieces.
+const QTextCharFormat& headerStyle()
 {
-    return style(true, QColor(103, 174, 46));
+    static const QTextCharFormat format = style(true, QColor(103, 174, 46));
+    return format;
 }
 
-QTextCharFormat plainStyle()
+const QTextCharFormat& plainStyle()
 {
-    return style(false, QColor(0, 0, 0));
+    static const QTextCharFormat format = style(false, QColor(0, 0, 0));
+    return format;
 }
 
-QTextCharFormat codeStyle()
+const QTextCharFormat& codeStyle()
 {
-    return style(true, QColor(0, 0, 255));
+    static const QTextCharFormat format = style(true, QColor(0, 0, 255));
+    return format;
 }
+
+// Qt wraps a word wider than the line by scanning the rest of the word again for every
+// line it fills, so one long word costs its length squared. A transcript holding a word
+// longer than this breaks its lines anywhere, at the same cost per character as any text.
+constexpr qsizetype kLongestWrappedWord = 1000;
+
+bool holdsLongWord(const QString& text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype previous = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - previous > kLongestWrappedWord) {
+            return true;
+        }
+        previous = at;
+    }
+    return false;
+}
+
+// Content that is not a text (null, a number) draws as an empty answer.
+QString contentOf(const QJsonObject& entry)
+{
+    return entry.value(QStringLiteral("content")).toString();
+}
+
+QTextOption::WrapMode wrapModeFor(const QJsonArray& history)
+{
+    for (const QJsonValue& entry : history) {
+        if (holdsLongWord(contentOf(entry.toObject()).remove(kFence))) {
+            return QTextOption::WrapAnywhere;
+        }
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+// One redraw is one edit: the area is laid out once, at its end, not after every piece;
+// and it is no step the user could undo piece by piece.
+class SingleEdit {
+public:
+    explicit SingleEdit(QTextCursor& cursor) : m_cursor(cursor)
+    {
+        m_cursor.document()->setUndoRedoEnabled(false);
+        m_cursor.beginEditBlock();
+    }
+    ~SingleEdit()
+    {
+        m_cursor.endEditBlock();
+        m_cursor.document()->setUndoRedoEnabled(true);
+    }
+    SingleEdit(const SingleEdit&) = delete;
+    SingleEdit& operator=(const SingleEdit&) = delete;
+
+private:
+    QTextCursor& m_cursor;
+};
 } // namespace
 
 void AppendContent(QTextCursor& cursor, const QString& content)
@@ -60,24 +120,21 @@ void AppendContent(QTextCursor& cursor, const QString& content)
 
 void Draw(QTextEdit& area, const QJsonArray& history)
 {
-    // A redraw is no step the user could undo piece by piece.
-    struct UndoPause {
-        QTextDocument& document;
-        explicit UndoPause(QTextDocument& d) : document(d) { document.setUndoRedoEnabled(false); }
-        ~UndoPause() { document.setUndoRedoEnabled(true); }
-    } pause(*area.document());
-    QTextDocument& document = *area.document();
     area.clear();
-    QTextCursor cursor(&document);
-    for (qsizetype i = 0; i < history.size(); ++i) {
-        const QJsonObject entry = json::objectAt(history, i);
-        const QString role = json::string(entry, QStringLiteral("role"));
-        const QString content = json::string(entry, QStringLiteral("content"));
-        cursor.insertText(role.toUpper() + u':' + kEndOfLine, headerStyle());
-        AppendContent(cursor, content);
-        cursor.insertText(kEndOfLine + kEndOfLine, plainStyle());
-        if (role.compare(QStringLiteral("assistant"), Qt::CaseInsensitive) == 0) {
-            cursor.insertText(kEndOfLine, plainStyle());
+    // Set while the area is empty: a new wrap mode lays out the whole text at once.
+    area.setWordWrapMode(wrapModeFor(history));
+    QTextCursor cursor(area.document());
+    {
+        const SingleEdit edit(cursor);
+        for (qsizetype i = 0; i < history.size(); ++i) {
+            const QJsonObject entry = json::objectAt(history, i);
+            const QString role = json::string(entry, QStringLiteral("role"));
+            cursor.insertText(role.toUpper() + u':' + kEndOfLine, headerStyle());
+            AppendContent(cursor, contentOf(entry));
+            cursor.insertText(kEndOfLine + kEndOfLine, plainStyle());
+            if (role.compare(QStringLiteral("assistant"), Qt::CaseInsensitive) == 0) {
+                cursor.insertText(kEndOfLine, plainStyle());
+            }
         }
     }
     area.setTextCursor(cursor);

@@ -12,8 +12,9 @@ class QTextEdit;
 // inserted as plain text, never read as markup.
 namespace transcript {
 
-// Rewrites the area from the history; a malformed entry throws platform::JSONException,
-// leaving the pieces drawn so far.
+// Rewrites the area from the history, in time linear in its length. A content that is not
+// a text draws as empty; an entry that is no object or has no text role throws
+// platform::JSONException, leaving the pieces drawn so far.
 void Draw(QTextEdit& area, const QJsonArray& history);
 // Appends one content, split at its code fences.
 void AppendContent(QTextCursor& cursor, const QString& content);

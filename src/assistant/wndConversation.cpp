@@ -90,8 +90,9 @@ void wndConversation::CreateControls0()
     Groq->APIKey = ApiKeyDialog::ObtainKey();
     Groq->Memory = true;
     Groq->Model = QStringLiteral("llama-3.3-70b-versatile");
-    Groq->ResponseReceived = [this](GroqAPI& sender, const QString& kind, const QJsonArray& data) {
-        Groq_ResponseReceived(sender, kind, data);
+    Groq->ResponseReceived = [this](GroqAPI& sender, const QString& kind,
+                                    const QJsonArray& response) {
+        Groq_ResponseReceived(sender, kind, response);
     };
     Groq->ErrorReceived = [this](GroqAPI& sender, const QString& url, int status,
                                  const QString& content) {
@@ -184,22 +185,23 @@ void wndConversation::Event_Opening()
     Groq->GetAvailableModels();
 }
 
-void wndConversation::Groq_ResponseReceived(GroqAPI&, const QString& kind, const QJsonArray& data)
+void wndConversation::Groq_ResponseReceived(GroqAPI&, const QString& kind,
+                                            const QJsonArray& response)
 {
     if (sameText(kind, GroqAPI::kChatCompletion)) {
-        transcript::Draw(*ResponsesTextArea, data);
+        transcript::Draw(*ResponsesTextArea, response);
         UserMessageTextField->clear();
         UserMessageTextField->setFocus();
     } else if (sameText(kind, GroqAPI::kAvailableModels)) {
-        fillModelList(data);
+        fillModelList(response);
     }
 }
 
-void wndConversation::fillModelList(const QJsonArray& data)
+void wndConversation::fillModelList(const QJsonArray& models)
 {
     ModelsPopupMenu->removeAllRows();
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const QJsonObject model = json::objectAt(data, i);
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        const QJsonObject model = json::objectAt(models, i);
         const QString id = json::string(model, QStringLiteral("id"));
         const qint64 contextWindow = json::int64(model, QStringLiteral("context_window"));
         ModelsPopupMenu->addRow(id);

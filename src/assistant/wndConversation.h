@@ -39,7 +39,7 @@ public:
     // The menu entry of that name in this window's menu bar, or null.
     QAction* menuEntry(const QString& name) const;
 
-    void Groq_ResponseReceived(GroqAPI& sender, const QString& kind, const QJsonArray& data);
+    void Groq_ResponseReceived(GroqAPI& sender, const QString& kind, const QJsonArray& response);
     void Groq_ErrorReceived(GroqAPI& sender, const QString& URL, int HTTPStatus,
                             const QString& content);
     void ModelsPopupMenu_SelectionChanged(int row);
@@ -61,7 +61,7 @@ private:
     void Layout();
     void CreateControls0();
     void AddMenuHandlers();
-    void fillModelList(const QJsonArray& data);
+    void fillModelList(const QJsonArray& models);
     // Asks for the file, then writes what content() gives; reports a failed write.
     void saveTranscript(const platform::FileType* type, const QString& title,
                         const QString& errorPrefix, const std::function<QByteArray()>& content);

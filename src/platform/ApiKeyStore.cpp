@@ -1,6 +1,7 @@
 #include "platform/ApiKeyStore.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <qt6keychain/keychain.h>
 
 namespace platform {
@@ -28,15 +29,16 @@ QKeychain::Error runJob(QKeychain::Job& job)
 }
 } // namespace
 
-QString ApiKeyStore::accepted(const QString& typed)
+bool ApiKeyStore::refused(const QString& typed)
 {
     const QString key = typed.trimmed();
-    for (const QChar c : key) {
-        if (c.category() == QChar::Other_Control) {
-            return {};
-        }
-    }
-    return key;
+    return std::any_of(key.begin(), key.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QString ApiKeyStore::accepted(const QString& typed)
+{
+    return refused(typed) ? QString() : typed.trimmed();
 }
 
 ApiKeyStore& ApiKeyStore::instance()

@@ -15,8 +15,12 @@ public:
     virtual QString read() = 0;
     virtual void write(const QString& key) = 0;
     virtual void forget() = 0;
+    // Whether a key written now is still there at the next start.
+    virtual bool keepsKeyBetweenRuns() const = 0;
 
-    // The key as it may be stored: trimmed, or empty when it holds a control character.
+    // Whether the key, trimmed, holds a control character: it would break a request header.
+    static bool refused(const QString& typed);
+    // The key as it may be stored: trimmed, or empty when it is refused.
     static QString accepted(const QString& typed);
 
     static ApiKeyStore& instance();
@@ -30,6 +34,7 @@ public:
     QString read() override { return m_key; }
     void write(const QString& key) override { m_key = key; }
     void forget() override { m_key.clear(); }
+    bool keepsKeyBetweenRuns() const override { return false; }
 
 private:
     QString m_key;
@@ -41,6 +46,8 @@ public:
     QString read() override;
     void write(const QString& key) override;
     void forget() override;
+    // Known once the keyring has been tried: until then it is taken to work.
+    bool keepsKeyBetweenRuns() const override { return m_keyringUsable; }
 
 private:
     bool m_keyringUsable = true;

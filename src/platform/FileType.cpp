@@ -1,5 +1,7 @@
 #include "platform/FileType.h"
 
+#include <QFileInfo>
+
 namespace platform {
 
 QStringList FileType::suffixes() const
@@ -20,10 +22,16 @@ QString FileType::filter() const
     return Name + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
-QString FileType::defaultSuffix() const
+QString FileType::defaultSuffix(const QString& defaultName) const
 {
     const QStringList all = suffixes();
-    return all.isEmpty() ? QString() : all.last();
+    const QString named = QFileInfo(defaultName).suffix();
+    for (const QString& suffix : all) {
+        if (suffix.compare(named, Qt::CaseInsensitive) == 0) {
+            return suffix;
+        }
+    }
+    return all.isEmpty() ? QString() : all.first();
 }
 
 } // namespace platform

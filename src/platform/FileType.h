@@ -20,8 +20,9 @@ struct FileType {
     QStringList suffixes() const;
     // A Qt dialog filter: the type's name and its patterns, e.g. "text/html (*.htm *.html)".
     QString filter() const;
-    // What a save dialog appends when the user types no extension.
-    QString defaultSuffix() const;
+    // What a save dialog appends when the user types no extension: the default file name's
+    // extension when it is one of the type's, else the type's first.
+    QString defaultSuffix(const QString& defaultName = {}) const;
 };
 
 } // namespace platform

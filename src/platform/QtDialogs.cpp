@@ -74,7 +74,7 @@ QString QtDialogs::saveFile(const FileType& type, const QString& defaultName, co
 {
     QFileDialog dialog(QApplication::activeWindow(), title, defaultName, type.filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(type.defaultSuffix());
+    dialog.setDefaultSuffix(type.defaultSuffix(defaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }

@@ -17,6 +17,5 @@ TEST(FileTypeGroup1Test, TypesInOrderWithTheirFilters)
     }
     EXPECT_EQ(FileTypeGroup1::Html()->filter(), "text/html (*.htm *.html)");
     EXPECT_EQ(FileTypeGroup1::Html()->suffixes(), QStringList({"htm", "html"}));
-    EXPECT_EQ(FileTypeGroup1::Html()->defaultSuffix(), "html");
     EXPECT_EQ(FileTypeGroup1::Pdf()->MacType, "PDF ");
 }

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -213,6 +214,29 @@ TEST_F(ConversationWindowTest, ReplyRedrawsTheTranscriptAndClearsTheField)
                   "USER:\nhi\n\nASSISTANT:\nreply\n\n\nUSER:\nmore\n\nASSISTANT:\nx done\n\n\n"));
 }
 
+TEST_F(ConversationWindowTest, ContentThatIsNoTextShowsAnEmptyAnswerAndLaterRepliesStillDraw)
+{
+    const struct {
+        QJsonValue content;
+        QString shown;
+    } replies[] = {{QJsonValue::Null, ""}, {42, ""}, {"soup", "soup"}};
+    for (const auto& reply : replies) {
+        server.answer(LocalHttpServer::kChatPath, {200, LocalHttpServer::chatReply(reply.content)});
+    }
+    wndConversation* window = openWindow();
+    clearLog();
+    QString expected;
+    for (const auto& reply : replies) {
+        const QString question = QStringLiteral("question %1").arg(server.requests.size());
+        SCOPED_TRACE(question.toStdString());
+        send(*window, question);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fieldText(*window).isEmpty(); }, 5000));
+        expected += "USER:\n" + question + "\n\nASSISTANT:\n" + reply.shown + "\n\n\n";
+        EXPECT_EQ(window->ResponsesTextArea->toPlainText(), expected);
+    }
+    EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("JSON Parsing Error")));
+}
+
 TEST_F(ConversationWindowTest, ModelListSelectsTheConfiguredModel)
 {
     wndConversation* window = openWindow();
@@ -312,8 +336,13 @@ TEST_F(ConversationWindowTest, RejectedKeyIsForgottenAndAskedForNextTime)
     window->close();
     processEvents();
 
-    // The next window asks, with the typed text hidden; the key is trimmed and stored.
+    // The next window asks, with the typed text hidden, and tells that this store keeps the
+    // key for the run only; the key is trimmed and stored.
     dialogs->modalAnswers.push_back([](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLabel*>()->text(),
+                  QStringLiteral("No keyring is available: the key is kept only for this run and "
+                                 "asked for again at the next start.\n"
+                                 "Please enter your Groq API key:"));
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("txtKey"));
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
         field->setText(QStringLiteral("  gsk_new  "));
@@ -326,13 +355,16 @@ TEST_F(ConversationWindowTest, RejectedKeyIsForgottenAndAskedForNextTime)
     window->close();
     processEvents();
 
-    // A key with a control character is refused; cancelling leaves the key empty.
+    // A key with a control character is refused, and the user is told so.
     keyStore->forget();
+    dialogs->messages.clear();
     dialogs->modalAnswers.push_back([](QDialog& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("txtKey"))->setText(QStringLiteral("gsk\x01x"));
         return int(QDialog::Accepted);
     });
     window = openWindow();
+    EXPECT_EQ(dialogs->messages,
+              QStringList{"The API key was not used: it holds control characters."});
     EXPECT_EQ(window->Groq->APIKey, QString());
     EXPECT_EQ(keyStore->read(), QString());
     window->close();

@@ -356,6 +356,45 @@ TEST_F(GroqAPITest, NoReplyAtAllRaisesNothing)
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(GroqAPITest, ReplyPastTheSizeBoundIsAFailedReply)
+{
+    using Reply = LocalHttpServer::Reply;
+    constexpr qint64 bound = GroqAPI::kMaxReplyBytes;
+    // A completion whose body is exactly this long.
+    const auto completionOf = [](qint64 bytes) {
+        const qint64 frame = LocalHttpServer::chatReply(QString()).size();
+        return LocalHttpServer::chatReply(QString(bytes - frame, u'a'));
+    };
+    const struct {
+        const char* name;
+        Reply reply;
+        bool answered;
+    } cases[] = {
+        {"exactly the bound", {200, completionOf(bound)}, true},
+        {"one byte more", {200, completionOf(bound + 1)}, false},
+        {"no length, within the bound", {200, completionOf(1000), Reply::Unsized}, true},
+        {"no length, ten times the bound", {200, completionOf(10 * bound), Reply::Unsized}, false},
+        {"an error body past the bound", {500, QByteArray(bound + 1, 'x')}, false},
+    };
+    for (const auto& c : cases) {
+        server.answer(LocalHttpServer::kChatPath, c.reply);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroqAPI client(server.baseUrl());
+        Recorder recorder;
+        recorder.attach(client);
+        QSignalSpy finished(client.findChild<QNetworkAccessManager*>(),
+                            &QNetworkAccessManager::finished);
+        client.SendChatCompletionRequest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 10000));
+        processEvents();
+        EXPECT_EQ(recorder.events,
+                  c.answered ? QStringList{"response chat.completion"} : QStringList{});
+        EXPECT_EQ(client.Messages().size(), c.answered ? 1 : 0);
+    }
+}
+
 TEST_F(GroqAPITest, ReplyAfterTheClientIsGoneReachesNoHandler)
 {
     server.answer(LocalHttpServer::kChatPath, {0, {}, LocalHttpServer::Reply::NeverAnswer});

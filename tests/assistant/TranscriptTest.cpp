@@ -2,6 +2,7 @@
 #include "platform/Exceptions.h"
 
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -115,12 +116,65 @@ TEST(Transcript, RedrawKeepsTheAreaFontAndAnEmptyHistoryEmptiesIt)
     EXPECT_TRUE(area.document()->isEmpty());
 }
 
-TEST(Transcript, MalformedEntryStopsTheDrawingWhereItIs)
+TEST(Transcript, OnlyAnEntryWithoutATextRoleStopsTheDrawing)
 {
+    const auto assistant = [](const QJsonValue& content) {
+        QJsonObject object{{QStringLiteral("role"), QStringLiteral("assistant")}};
+        if (!content.isUndefined()) {
+            object.insert(QStringLiteral("content"), content);
+        }
+        return object;
+    };
+    const QString emptyAnswer = QStringLiteral("USER:\nhi\n\nASSISTANT:\n\n\n\n");
+    const struct {
+        const char* name;
+        QJsonValue second;
+        QString drawn;
+        bool throws;
+    } cases[] = {
+        {"null content", assistant(QJsonValue::Null), emptyAnswer, false},
+        {"no content", assistant(QJsonValue::Undefined), emptyAnswer, false},
+        {"object content", assistant(QJsonObject{}), emptyAnswer, false},
+        {"role not a text", QJsonObject{{"role", 7}, {"content", "x"}}, "USER:\nhi\n\n", true},
+        {"entry not an object", QJsonArray{1}, "USER:\nhi\n\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextEdit area;
+        const QJsonArray history{entry("user", "hi"), c.second};
+        if (c.throws) {
+            EXPECT_THROW(transcript::Draw(area, history), platform::JSONException);
+        } else {
+            transcript::Draw(area, history);
+        }
+        EXPECT_EQ(transcript::PlainText(*area.document()), c.drawn);
+        // The drawing that stopped left no edit open: the next one reaches the view.
+        QSignalSpy changed(area.document(), &QTextDocument::contentsChanged);
+        transcript::Draw(area, {entry("user", "again")});
+        EXPECT_FALSE(changed.isEmpty());
+    }
+}
+
+TEST(Transcript, AWordTooLongToWrapAtItsEndsBreaksLinesAnywhere)
+{
+    const QString longWord(1001, u'x');
+    const QString half(600, u'x');
+    const struct {
+        const char* name;
+        QString content;
+        QTextOption::WrapMode mode;
+    } cases[] = {
+        {"a long word", "see " + longWord, QTextOption::WrapAnywhere},
+        {"one word across a code piece", half + "```" + half + "``` ok", QTextOption::WrapAnywhere},
+        {"ordinary text after it", "a " + QString(900, u'x') + " b",
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
     QTextEdit area;
-    EXPECT_THROW(transcript::Draw(area, {entry("user", "hi"), QJsonArray{1}}),
-                 platform::JSONException);
-    EXPECT_EQ(transcript::PlainText(*area.document()), QStringLiteral("USER:\nhi\n\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transcript::Draw(area, {entry("assistant", c.content)});
+        EXPECT_EQ(area.wordWrapMode(), c.mode);
+    }
 }
 
 TEST(Transcript, PlainTextKeepsNoBreakSpacesAndTurnsLineSeparatorsIntoLineEnds)

@@ -148,7 +148,7 @@ TEST_P(SpellCheckedFields, MarkMisspeltWordsOnlyWhereSpellCheckingIsOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, SpellCheckedFields, ::testing::ValuesIn(kFields),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpellCheckingTest, ASuggestionReplacesTheWordAsOneUndoableEdit)
 {

@@ -111,7 +111,9 @@ void LocalHttpServer::respond(QTcpSocket* socket, const Reply& reply)
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                           reasons.value(reply.status, "Status") + "\r\n";
     response += "Content-Type: application/json\r\n";
-    response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.kind != Reply::Unsized) {
+        response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    }
     response += "Connection: close\r\n\r\n";
     if (reply.kind == Reply::StallMidBody || reply.kind == Reply::DropMidBody) {
         socket->write(response + reply.body.left(reply.body.size() / 2));
@@ -138,7 +140,7 @@ QByteArray LocalHttpServer::modelList(const QList<std::pair<QString, qint64>>& m
         .toJson(QJsonDocument::Compact);
 }
 
-QByteArray LocalHttpServer::chatReply(const QString& content, qint64 totalTokens)
+QByteArray LocalHttpServer::chatReply(const QJsonValue& content, qint64 totalTokens)
 {
     const QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")},
                               {QStringLiteral("content"), content}};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QTcpServer>
@@ -25,7 +26,8 @@ public:
     };
     struct Reply {
         // The Mid kinds send the status line, the headers and half the body first.
-        enum Kind { Answer, DropConnection, NeverAnswer, StallMidBody, DropMidBody };
+        // Unsized sends no Content-Length: the body ends with the connection.
+        enum Kind { Answer, DropConnection, NeverAnswer, StallMidBody, DropMidBody, Unsized };
         int status = 200;
         QByteArray body;
         Kind kind = Answer;
@@ -44,7 +46,7 @@ public:
 
     // Bodies as the service writes them.
     static QByteArray modelList(const QList<std::pair<QString, qint64>>& models);
-    static QByteArray chatReply(const QString& content, qint64 totalTokens = 20);
+    static QByteArray chatReply(const QJsonValue& content, qint64 totalTokens = 20);
     static QByteArray errorBody(const QString& message);
 
 signals:

@@ -1,0 +1,88 @@
+// Times the conversation window's transcript redraw, laid out and painted, for histories
+// of growing size: the time per kilobyte must stay flat, and 1 MB must take well under a
+// second. Run: build/bench/bench_transcript.
+#include "assistant/Transcript.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <cstdio>
+
+namespace {
+constexpr int kRuns = 3;
+
+QJsonObject entry(const QString& role, const QString& content)
+{
+    return QJsonObject{{QStringLiteral("role"), role}, {QStringLiteral("content"), content}};
+}
+
+QString repeated(const QString& unit, qsizetype bytes)
+{
+    QString text;
+    text.reserve(bytes + unit.size());
+    while (text.size() < bytes) {
+        text += unit;
+    }
+    return text;
+}
+
+// Answers as the service writes them: lines of prose with a code block.
+const QString kProse =
+    QStringLiteral("Brown the onions slowly in butter, then add the stock and simmer.\n"
+                   "```\nsalt = 0.5 * servings  # teaspoons\n```\n");
+// A broken or hostile service: a piece of code every few characters, or no blank at all.
+const QString kManyPieces = QStringLiteral("salt ```1 g``` ");
+const QString kOneWord = QStringLiteral("x");
+
+// Exchanges of a question and an answer of replyBytes each.
+QJsonArray history(const QString& unit, qsizetype totalBytes, qsizetype replyBytes)
+{
+    QJsonArray entries;
+    for (qsizetype size = 0; size < totalBytes; size += replyBytes) {
+        entries.append(entry(QStringLiteral("user"), QStringLiteral("And then?")));
+        entries.append(entry(QStringLiteral("assistant"), repeated(unit, replyBytes)));
+    }
+    return entries;
+}
+
+// One redraw as the user sees it: drawn, laid out to the end, scrolled down and painted.
+double redraw(QTextEdit& area, const QJsonArray& entries)
+{
+    QElapsedTimer timer;
+    timer.start();
+    transcript::Draw(area, entries);
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    area.viewport()->repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void measure(QTextEdit& area, const char* shape, const QString& unit, qsizetype totalBytes,
+             qsizetype replyBytes)
+{
+    const QJsonArray entries = history(unit, totalBytes, replyBytes);
+    double best = 1e18;
+    for (int i = 0; i < kRuns; ++i) {
+        best = std::min(best, redraw(area, entries));
+    }
+    std::printf("%-22s %6lld KB  %8.1f ms  %6.3f ms/KB\n", shape,
+                static_cast<long long>(totalBytes / 1000), best, best / (totalBytes / 1000.0));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextEdit area;
+    area.resize(693, 330);
+    area.show();
+    for (const qsizetype total : {100'000, 200'000, 400'000, 1'000'000}) {
+        measure(area, "prose, one reply", kProse, total, total);
+        measure(area, "prose, replies of 4 KB", kProse, total, 4'000);
+        measure(area, "many code pieces", kManyPieces, total, total);
+        measure(area, "one unbroken word", kOneWord, total, total);
+    }
+    return 0;
+}
