@@ -2,6 +2,8 @@
 // of growing size: the time per kilobyte must stay flat, and 1 MB must take well under a
 // second. Run: build/bench/bench_transcript.
 #include "assistant/Transcript.h"
+#include "kits/SpellChecker.h"
+#include "platform/widgets/SpellHighlighter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,7 +77,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window's transcript is spell-checked, so the redraw is timed with the marks on.
+    kits::SpellChecker& checker = kits::SpellChecker::shared();
+    QElapsedTimer loading;
+    loading.start();
+    while (!checker.isMisspelt(u"tomatoe") && loading.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     QTextEdit area;
+    new platform::SpellHighlighter(&area, checker);
     area.resize(693, 330);
     area.show();
     for (const qsizetype total : {100'000, 200'000, 400'000, 1'000'000}) {
