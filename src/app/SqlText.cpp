@@ -10,6 +10,11 @@ QString EscapeSQL(const QString& value)
     return escaped.replace(u'\'', QStringLiteral("''"));
 }
 
+QString sqlLiteral(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : u'\'' + EscapeSQL(value.toString()) + u'\'';
+}
+
 QString WithoutNul(const QString& value, const QString& source)
 {
     if (!value.contains(QChar(0))) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // Doubles every single quote, for a value placed between single quotes in SQL text.
 QString EscapeSQL(const QString& value);
+
+// The value as an SQL literal: NULL for a null value, else its text between single quotes.
+QString sqlLiteral(const QVariant& value);
 
 // The value without U+0000, which would cut SQL text short. Writes one debug line naming
 // `source` when it dropped any.

@@ -6,6 +6,7 @@
 #include "browser/MainWindow.h"
 #include "editor/IngredientFieldLayout.h"
 #include "editor/ReachDatabase.h"
+#include "editor/RecipeCheck.h"
 #include "editor/RecipeMenuBar.h"
 #include "editor/RecipeSaving.h"
 #include "platform/DebugLog.h"
@@ -21,6 +22,9 @@
 #include "platform/widgets/SpellHighlighter.h"
 #include "platform/widgets/SpellLineMarks.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "store/RecipeColumns.h"
+#include "store/RecipeStatements.h"
+#include "store/RecipeStore.h"
 
 #include <QAction>
 #include <QLabel>
@@ -68,11 +72,11 @@ QString lookupValue(const PopupMenu* popup)
     return row > 0 ? popup->rowValueAt(row) : QString();
 }
 
-// The number of a 1-to-10 popup: its selected row plus one.
-std::optional<int> scaleValue(const PopupMenu* popup)
+// The number of a 1-to-10 popup: its selected row plus one, empty when none is selected.
+QString scaleValue(const PopupMenu* popup)
 {
     const int row = popup->selectedRowIndex();
-    return row >= 0 ? std::optional<int>(row + 1) : std::nullopt;
+    return row >= 0 ? QString::number(row + 1) : QString();
 }
 
 QString text(const QPlainTextEdit* area)
@@ -597,10 +601,8 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
     const QString id = QString::number(recipeId);
     DebugLog(QStringLiteral("Loading recipe ID: ") + id);
     try {
-        const QString sql = QStringLiteral("SELECT * FROM Recipes WHERE id = ") + id;
-        DebugLog(QStringLiteral("SQL: ") + sql);
-        const platform::RowSet rows = db->SelectSQL(sql);
-        if (rows.IsEmpty()) {
+        const std::vector<Recipe> rows = RecipeStore(*db).loadForEditing(recipeId);
+        if (rows.empty()) {
             Dialogs::instance().messageBox(QStringLiteral("Recipe with ID ") + id +
                                            QStringLiteral(" not found."));
             close();
@@ -608,13 +610,14 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
         }
         m_loadedIngredients = LoadedIngredients{};
         QSet<QString> altered;
-        for (const platform::DatabaseRow& row : rows) {
+        for (const Recipe& row : rows) {
             altered.unite(loadRecipeRow(row));
         }
         const QVariantList shown = shownValues();
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            if (!altered.contains(RecipeFormColumns().at(i))) {
-                m_loadedValues.insert(RecipeFormColumns().at(i), shown.at(i));
+            const QString& column = recipeColumns().at(size_t(i)).column;
+            if (!altered.contains(column)) {
+                m_loadedValues.insert(column, shown.at(i));
             }
         }
     } catch (const DatabaseException& e) {
@@ -624,12 +627,12 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
 }
 
 // Each field loads on its own: a value that cannot be read costs only its field.
-QSet<QString> RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
+QSet<QString> RecipeWindow::loadRecipeRow(const Recipe& recipe)
 {
     QSet<QString> altered;
-    auto value = [&row, &altered](const char* column) {
+    auto value = [&recipe, &altered](const char* column) {
         const QString name = QString::fromLatin1(column);
-        const QString stored = row.Column(name).StringValue();
+        const QString stored = recipe.value(name);
         const QString shown = WithoutNul(stored, QStringLiteral("loaded ") + name);
         if (shown.size() != stored.size()) {
             altered.insert(name);
@@ -745,7 +748,8 @@ RecipeInput RecipeWindow::formInput() const
     auto typed = [](const QString& value, const char* column) {
         return WithoutNul(value, QStringLiteral("typed ") + QString::fromLatin1(column));
     };
-    RecipeInput recipe;
+    RecipeInput input;
+    Recipe& recipe = input.recipe;
     recipe.name = typed(txtName->text(), "Name").trimmed();
     recipe.description = typed(text(txtDescription), "Description").trimmed();
     recipe.ingredients = typed(CreateIngredientsJSON(), "Ingredients");
@@ -759,23 +763,27 @@ RecipeInput RecipeWindow::formInput() const
     recipe.rating = scaleValue(popRating);
     const QVariantList shown = shownValues();
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QString& column = RecipeFormColumns().at(i);
+        const QString& column = recipeColumns().at(size_t(i)).column;
         const auto loaded = m_loadedValues.constFind(column);
         if (loaded != m_loadedValues.cend() && *loaded == shown.at(i)) {
-            recipe.keptColumns.insert(column);
+            input.keptColumns.insert(column);
         }
     }
     // The read-back compares the stored name with the one the update keeps.
-    if (recipe.keptColumns.contains(QStringLiteral("Name"))) {
+    if (input.keptColumns.contains(QStringLiteral("Name"))) {
         recipe.name = txtName->text();
     }
-    return recipe;
+    return input;
 }
 
 bool RecipeWindow::SaveNewRecipeAlternative()
 {
     platform::SQLiteDatabase* db = reachRecipeDatabase();
-    return db && SaveRecipeAsText(*db, lstIngredients->rowCount(), [this] { return formInput(); });
+    if (!db) {
+        return false;
+    }
+    RecipeStore store(*db);
+    return SaveRecipeAsText(store, lstIngredients->rowCount(), [this] { return formInput(); });
 }
 
 bool RecipeWindow::SaveNewRecipe()
@@ -787,13 +795,18 @@ bool RecipeWindow::SaveNewRecipe()
         Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
         return false;
     }
-    return SaveRecipePrepared(*db, [this] { return formInput(); });
+    RecipeStore store(*db);
+    return SaveRecipePrepared(store, [this] { return formInput(); });
 }
 
 bool RecipeWindow::UpdateRecipe()
 {
     platform::SQLiteDatabase* db = reachRecipeDatabase();
-    return db && UpdateStoredRecipe(*db, OpenedRecipeID, [this] { return formInput(); });
+    if (!db) {
+        return false;
+    }
+    RecipeStore store(*db);
+    return UpdateStoredRecipe(store, OpenedRecipeID, [this] { return formInput(); });
 }
 
 void RecipeWindow::btnOK_Pressed()

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <memory>
 
+struct Recipe;
 struct RecipeInput;
 class QAction;
 class QLabel;
@@ -19,7 +20,6 @@ class QPlainTextEdit;
 namespace platform {
 class CustomButton;
 class ListBox;
-class DatabaseRow;
 class PopupMenu;
 } // namespace platform
 
@@ -113,7 +113,7 @@ private:
     void CreateControls0();
 
     // Loads one stored row; returns the columns whose values it had to change to show them.
-    QSet<QString> loadRecipeRow(const platform::DatabaseRow& row);
+    QSet<QString> loadRecipeRow(const Recipe& recipe);
     // What the controls of each column show, in the order of the editor's statements.
     QVariantList shownValues() const;
     RecipeInput formInput() const;

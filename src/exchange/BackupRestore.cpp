@@ -3,7 +3,7 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "app/RecipeSchema.h"
-#include "exchange/RecipeColumns.h"
+#include "store/RecipeColumns.h"
 #include "exchange/RecipeEditorQuery.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"

@@ -2,7 +2,7 @@
 
 #include "app/RecipeSchema.h"
 #include "app/SqlText.h"
-#include "exchange/RecipeColumns.h"
+#include "store/RecipeColumns.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
@@ -12,13 +12,6 @@
 using platform::DatabaseException;
 using platform::RuntimeException;
 
-namespace {
-QString sqlLiteral(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("NULL") : u'\'' + EscapeSQL(value.toString()) + u'\'';
-}
-
-} // namespace
 
 void CreateExportTables(platform::SQLiteDatabase& exportDb)
 {

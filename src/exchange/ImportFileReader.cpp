@@ -2,7 +2,7 @@
 
 #include "app/RecipeSchema.h"
 #include "exchange/ImportMerge.h"
-#include "exchange/RecipeColumns.h"
+#include "store/RecipeColumns.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"

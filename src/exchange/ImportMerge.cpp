@@ -2,7 +2,7 @@
 
 #include "app/RecipeSchema.h"
 #include "app/SqlText.h"
-#include "exchange/RecipeColumns.h"
+#include "store/RecipeColumns.h"
 #include "exchange/RecipeImportRecord.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
