@@ -4,7 +4,6 @@
 #include "about/winLicense.h"
 #include "app/App.h"
 #include "app/DatabaseAccess.h"
-#include "app/SqlText.h"
 #include "assistant/wndConversation.h"
 #include "browser/MainMenuBar.h"
 #include "editor/RecipeWindow.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "report/ReportActions.h"
+#include "store/RecipeStore.h"
 #include "word/WordExportAction.h"
 
 #include <QAction>
@@ -308,50 +308,17 @@ void MainWindow::LoadRecipeList()
     }
     try {
         DebugLog(QStringLiteral("Loading recipe list..."));
-        QStringList conditions;
         const int category = popCategoryFilter->selectedRowIndex();
-        if (category > 0) {
-            const QString text = popCategoryFilter->rowValueAt(category);
-            conditions << QStringLiteral("Category = '") + EscapeSQL(text) + u'\'';
-            DebugLog(QStringLiteral("Filtering by category: ") + text);
-        } else {
-            DebugLog(QStringLiteral("No category filter - showing all categories"));
-        }
-        const QString search = txtSearch->text().trimmed();
-        if (!search.isEmpty()) {
-            conditions << QStringLiteral("Name LIKE '%") + EscapeSQL(search) + QStringLiteral("%'");
-            DebugLog(QStringLiteral("Filtering by search text: ") + search);
-        }
-        QString sql = QStringLiteral("SELECT id, Name, Servings FROM Recipes");
-        if (!conditions.isEmpty()) {
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        }
-        sql += QStringLiteral(" ORDER BY Name");
-        DebugLog(QStringLiteral("SQL: ") + sql);
-
-        const platform::RowSet result = app->db->SelectSQL(sql);
+        const std::vector<RecipeSummary> recipes = RecipeStore(*app->db).summaries(
+            category > 0 ? std::optional(popCategoryFilter->rowValueAt(category)) : std::nullopt,
+            txtSearch->text().trimmed());
         std::vector<QVariant> cells;
-        cells.reserve(size_t(result.RowCount()) * 3);
-        int loaded = 0;
-        for (const platform::DatabaseRow& row : result) {
-            try {
-                const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-                const QString name = row.Column(QStringLiteral("Name")).StringValue();
-                QVariant servings; // shown as text; NULL and failures show empty
-                try {
-                    servings = row.Column(QStringLiteral("Servings")).Value();
-                } catch (const platform::RuntimeException&) {
-                }
-                cells.push_back(id);
-                cells.push_back(name);
-                cells.push_back(servings);
-                ++loaded;
-            } catch (const platform::RuntimeException& e) {
-                DebugLog(QStringLiteral("Error reading recipe row: ") + e.Message);
-            }
+        cells.reserve(recipes.size() * 3);
+        for (const RecipeSummary& recipe : recipes) {
+            cells.insert(cells.end(), {recipe.id, recipe.name, recipe.servings});
         }
         lstRecipes->setCells(std::move(cells));
-        DebugLog(QStringLiteral("Loaded %1 recipes").arg(loaded));
+        DebugLog(QStringLiteral("Loaded %1 recipes").arg(recipes.size()));
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipes: ") + e.Message);
         Dialogs::instance().messageBox(QStringLiteral("Error loading recipes: ") + e.Message);
@@ -438,10 +405,7 @@ void MainWindow::btnDeleteRecipe_Pressed()
         return;
     }
     try {
-        DebugLog(QStringLiteral("Attempting to delete recipe ID: ") + QString::number(id));
-        const QString sql = QStringLiteral("DELETE FROM Recipes WHERE id = ") + QString::number(id);
-        DebugLog(QStringLiteral("Delete SQL: ") + sql);
-        RecipeDatabase().ExecuteSQL(sql);
+        RecipeStore(RecipeDatabase()).remove(id);
         DebugLog(QStringLiteral("Recipe deleted successfully"));
         LoadRecipeList();
     } catch (const DatabaseException& e) {

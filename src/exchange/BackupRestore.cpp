@@ -3,12 +3,12 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "app/RecipeSchema.h"
-#include "store/RecipeColumns.h"
 #include "exchange/RecipeEditorQuery.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeColumns.h"
 
 #include <QFile>
 
@@ -31,12 +31,8 @@ void requireSQLiteHeader(const QString& path)
 // The tables of the recipe database with every column that the program reads.
 std::vector<std::pair<QString, QStringList>> tablesThatMustExist()
 {
-    QStringList recipeColumnNames{QStringLiteral("id")};
-    for (const RecipeColumn& column : recipeColumns()) {
-        recipeColumnNames << column.column;
-    }
     std::vector<std::pair<QString, QStringList>> tables{
-        {QStringLiteral("Recipes"), recipeColumnNames}};
+        {QStringLiteral("Recipes"), QStringList{QStringLiteral("id")} + recipeColumnNames()}};
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
         tables.push_back({lookup.table, {QStringLiteral("id"), lookup.valueColumn}});
     }
