@@ -263,21 +263,15 @@ void MainWindow::LoadCategoryFilter()
     const QSignalBlocker blocker(popCategoryFilter);
     popCategoryFilter->removeAllRows();
     popCategoryFilter->addRow(QStringLiteral("All Categories"));
-    App* app = App::instance();
-    if (!app->db) {
-        Dialogs::instance().messageBox(QStringLiteral("Database connection not available"));
+    platform::SQLiteDatabase* db =
+        databaseOrReport({QStringLiteral("Error connecting to database: "),
+                          QStringLiteral("Database connection not available")});
+    if (!db) {
         return;
     }
     try {
-        app->db->Connect();
-    } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Error connecting to database: ") +
-                                       e.Message);
-        return;
-    }
-    try {
-        const platform::RowSet rows = app->db->SelectSQL(
-            QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
+        const platform::RowSet rows =
+            db->SelectSQL(QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
         for (const platform::DatabaseRow& row : rows) {
             const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
             popCategoryFilter->addRow(row.Column(QStringLiteral("Category")).StringValue());
@@ -292,24 +286,22 @@ void MainWindow::LoadCategoryFilter()
 
 void MainWindow::LoadRecipeList()
 {
-    App* app = App::instance();
-    if (!app->db) {
-        DebugLog(QStringLiteral("Database is nil in LoadRecipeList"));
+    const DatabaseFailureReport report{QStringLiteral("Database connection failed: "),
+                                       QStringLiteral("Database is nil in LoadRecipeList"), true};
+    platform::SQLiteDatabase* db = databaseOrReport(report, Connecting::AsFound);
+    if (!db) {
         return;
     }
-    if (!app->db->IsConnected()) {
-        try {
-            app->db->Connect();
-            DebugLog(QStringLiteral("Connected to database in LoadRecipeList"));
-        } catch (const DatabaseException& e) {
-            DebugLog(QStringLiteral("Database connection failed: ") + e.Message);
+    if (!db->IsConnected()) {
+        if (!databaseOrReport(report)) {
             return;
         }
+        DebugLog(QStringLiteral("Connected to database in LoadRecipeList"));
     }
     try {
         DebugLog(QStringLiteral("Loading recipe list..."));
         const int category = popCategoryFilter->selectedRowIndex();
-        const std::vector<RecipeSummary> recipes = RecipeStore(*app->db).summaries(
+        const std::vector<RecipeSummary> recipes = RecipeStore(*db).summaries(
             category > 0 ? std::optional(popCategoryFilter->rowValueAt(category)) : std::nullopt,
             txtSearch->text().trimmed());
         std::vector<QVariant> cells;
@@ -405,7 +397,7 @@ void MainWindow::btnDeleteRecipe_Pressed()
         return;
     }
     try {
-        RecipeStore(RecipeDatabase()).remove(id);
+        RecipeStore(EnsureDatabaseConnected(Connecting::AsFound)).remove(id);
         DebugLog(QStringLiteral("Recipe deleted successfully"));
         LoadRecipeList();
     } catch (const DatabaseException& e) {

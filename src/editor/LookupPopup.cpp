@@ -1,8 +1,8 @@
 #include "editor/LookupPopup.h"
 
+#include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
 #include "editor/InputWindow.h"
-#include "editor/ReachDatabase.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
@@ -54,8 +54,8 @@ const LookupKind& kindOf(LookupPopup::Kind kind)
 
 platform::SQLiteDatabase* reachLookupDatabase()
 {
-    return ReachDatabase(QStringLiteral("Database connection not available"),
-                         QStringLiteral("Error connecting to database: "));
+    return databaseOrReport({QStringLiteral("Error connecting to database: "),
+                             QStringLiteral("Database connection not available")});
 }
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "assistant/wndConversation.h"
 #include "browser/MainWindow.h"
 #include "editor/IngredientFieldLayout.h"
-#include "editor/ReachDatabase.h"
 #include "editor/RecipeCheck.h"
 #include "editor/RecipeMenuBar.h"
 #include "editor/RecipeSaving.h"
@@ -56,8 +55,8 @@ const QString kPaleGreen = QStringLiteral("#ddffdd");
 
 platform::SQLiteDatabase* reachRecipeDatabase()
 {
-    return ReachDatabase(QStringLiteral("Database is not available"),
-                         QStringLiteral("Database connection error: "));
+    return databaseOrReport({QStringLiteral("Database connection error: "),
+                             QStringLiteral("Database is not available")});
 }
 
 bool sameText(const QString& a, const QString& b)
@@ -788,11 +787,9 @@ bool RecipeWindow::SaveNewRecipeAlternative()
 
 bool RecipeWindow::SaveNewRecipe()
 {
-    platform::SQLiteDatabase* db = nullptr;
-    try {
-        db = &EnsureDatabaseConnected();
-    } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
+    platform::SQLiteDatabase* db =
+        databaseOrReport({QStringLiteral("Database connection error: "), std::nullopt});
+    if (!db) {
         return false;
     }
     RecipeStore store(*db);

@@ -92,7 +92,7 @@ void BackupAllData()
         // A connection of its own reads the snapshot, so App.db stays as it is, connected
         // or not.
         platform::SQLiteDatabase database;
-        database.setDatabaseFile(RecipeDatabase().DatabaseFile());
+        database.setDatabaseFile(EnsureDatabaseConnected(Connecting::AsFound).DatabaseFile());
         RefuseRecipeDatabaseFile(target);
         database.Connect();
         platform::DatabaseSnapshot(database, target).Commit();
@@ -116,7 +116,7 @@ void RestoreAllData(const std::function<void()>& emptyRecipeList)
         return;
     }
     try {
-        platform::SQLiteDatabase& database = RecipeDatabase();
+        platform::SQLiteDatabase& database = EnsureDatabaseConnected(Connecting::AsFound);
         platform::SQLiteDatabase chosen;
         openSoundRecipeDatabase(chosen, source);
         platform::DatabaseSnapshot copy(chosen, database.DatabaseFile());
