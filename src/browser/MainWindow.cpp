@@ -359,7 +359,10 @@ void MainWindow::openEditor(const QString& mode, std::optional<qint64> recipeId)
     if (recipeId) {
         EditRecipeID = *recipeId;
     }
-    RecipeWindow::instance()->Show();
+    RecipeWindow* editor = RecipeWindow::instance(Mode, EditRecipeID);
+    connect(editor, &RecipeWindow::recipeStored, this, &MainWindow::LoadRecipeList,
+            Qt::UniqueConnection);
+    editor->Show();
 }
 
 void MainWindow::btnViewRecipe_Pressed()

@@ -3,7 +3,6 @@
 #include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
 #include "assistant/wndConversation.h"
-#include "browser/MainWindow.h"
 #include "editor/IngredientFieldLayout.h"
 #include "editor/RecipeCheck.h"
 #include "editor/RecipeMenuBar.h"
@@ -351,11 +350,11 @@ QAction* RecipeWindow::menuEntry(const QString& name) const
     return m_menuBar->findChild<QAction*>(name);
 }
 
-void RecipeWindow::Event_Opening()
+void RecipeWindow::Event_Opening(const QString& mode, qint64 recipeId)
 {
-    OpenedMode = MainWindow::instance()->Mode;
-    OpenedRecipeID = MainWindow::instance()->EditRecipeID;
-    RecipeWindow::instance()->setWindowTitle(QStringLiteral("Pantrelle - ") + OpenedMode);
+    OpenedMode = mode;
+    OpenedRecipeID = recipeId;
+    setWindowTitle(QStringLiteral("Pantrelle - ") + OpenedMode);
     btnAddIngredient->setVisible(true);
     btnRemoveIngredient->setVisible(true);
     btnCancel->setVisible(true);
@@ -820,14 +819,14 @@ void RecipeWindow::btnOK_Pressed()
         return;
     }
     if (!sameText(OpenedMode, QStringLiteral("View"))) {
-        MainWindow::instance()->LoadRecipeList();
+        emit recipeStored();
     }
     close();
 }
 
 void RecipeWindow::btnCancel_Pressed()
 {
-    RecipeWindow::instance()->close();
+    close();
 }
 
 // Wired to the assistant's conversation window together with the main window's button.

@@ -24,13 +24,14 @@ class PopupMenu;
 } // namespace platform
 
 // The recipe editor: one window at a time that adds, edits or views a recipe, in the mode
-// and for the recipe the main window chose when the editor opened.
+// and for the recipe it opened with.
 class RecipeWindow : public platform::ProgramWindow<RecipeWindow, QMainWindow> {
     Q_OBJECT
 public:
     RecipeWindow();
 
-    void Event_Opening();
+    // Opens the form in `mode` ("Add", "Edit" or "View") for recipe `recipeId`.
+    void Event_Opening(const QString& mode, qint64 recipeId);
     // Runs on every size change, during a drag too.
     void Event_Resized();
     void FormSizing();
@@ -104,6 +105,10 @@ public:
 
     // The menu entry of that name in this window's menu bar, or null.
     QAction* menuEntry(const QString& name) const;
+
+signals:
+    // OK stored a new recipe or an update: lists of recipes are out of date.
+    void recipeStored();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
