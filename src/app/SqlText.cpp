@@ -15,7 +15,7 @@ QString sqlLiteral(const QVariant& value)
     return value.isNull() ? QStringLiteral("NULL") : u'\'' + EscapeSQL(value.toString()) + u'\'';
 }
 
-QString WithoutNul(const QString& value, const QString& source)
+QString withoutNul(const QString& value, const QString& source)
 {
     if (!value.contains(QChar(0))) {
         return value;

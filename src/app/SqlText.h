@@ -11,7 +11,7 @@ QString sqlLiteral(const QVariant& value);
 
 // The value without U+0000, which would cut SQL text short. Writes one debug line naming
 // `source` when it dropped any.
-QString WithoutNul(const QString& value, const QString& source);
+QString withoutNul(const QString& value, const QString& source);
 
 // True for text SQL may take unquoted as a number: -?[0-9]+(\.[0-9]+)?
 bool IsNumeric(const QString& text);

@@ -85,7 +85,7 @@ void LookupPopup::refill()
     }
     for (const platform::DatabaseRow& row : rows) {
         const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-        m_popup->addRow(WithoutNul(row.Column(m_kind.valueName).StringValue(),
+        m_popup->addRow(withoutNul(row.Column(m_kind.valueName).StringValue(),
                                    m_kind.table + QStringLiteral(" value")));
         m_popup->setRowTagAt(m_popup->lastAddedRowIndex(), id);
     }

@@ -16,7 +16,7 @@ std::optional<QString> wholeNumberProblem(const QString& text, qint64 minimum,
     if (!IsNumeric(text)) {
         return notNumber;
     }
-    const std::optional<qint64> value = ParseWholeNumber(text);
+    const std::optional<qint64> value = parseWholeNumber(text);
     if (!value) {
         return notValid;
     }
@@ -27,7 +27,7 @@ std::optional<QString> wholeNumberProblem(const QString& text, qint64 minimum,
 }
 } // namespace
 
-std::optional<RecipeProblem> CheckRecipeInput(const QString& name, const QString& description,
+std::optional<RecipeProblem> checkRecipeInput(const QString& name, const QString& description,
                                               const QString& servings, const QString& prepTime)
 {
     if (name.trimmed().isEmpty()) {

@@ -9,5 +9,5 @@ struct RecipeProblem {
     QString message;
     Field field;
 };
-std::optional<RecipeProblem> CheckRecipeInput(const QString& name, const QString& description,
+std::optional<RecipeProblem> checkRecipeInput(const QString& name, const QString& description,
                                               const QString& servings, const QString& prepTime);

@@ -60,7 +60,7 @@ QString readBackUpdated(const Recipe& stored, qint64 id)
 }
 } // namespace
 
-bool SaveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormReader& readForm)
+bool saveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormReader& readForm)
 {
     DebugLog(QStringLiteral("Starting recipe save (alternative method)..."));
     DebugLog(QStringLiteral("Ingredient count: ") + QString::number(ingredientCount));
@@ -80,7 +80,7 @@ bool SaveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormR
     }
 }
 
-bool SaveRecipePrepared(RecipeStore& store, const RecipeFormReader& readForm)
+bool saveRecipePrepared(RecipeStore& store, const RecipeFormReader& readForm)
 {
     try {
         store.insertPrepared([&readForm] { return readForm().recipe; });
@@ -91,7 +91,7 @@ bool SaveRecipePrepared(RecipeStore& store, const RecipeFormReader& readForm)
     }
 }
 
-bool UpdateStoredRecipe(RecipeStore& store, qint64 id, const RecipeFormReader& readForm)
+bool updateStoredRecipe(RecipeStore& store, qint64 id, const RecipeFormReader& readForm)
 {
     DebugLog(QStringLiteral("Starting recipe update..."));
     const RecipeInput input = readForm();

@@ -21,12 +21,12 @@ using RecipeFormReader = std::function<RecipeInput()>;
 
 // Stores a new recipe with an INSERT as SQL text, then reads it back to confirm it. True
 // once the INSERT has run, unless the read-back finds no such row.
-bool SaveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormReader& readForm);
+bool saveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormReader& readForm);
 
 // Stores a new recipe with a prepared INSERT inside a transaction, which ends on every way
 // out that did not commit.
-bool SaveRecipePrepared(RecipeStore& store, const RecipeFormReader& readForm);
+bool saveRecipePrepared(RecipeStore& store, const RecipeFormReader& readForm);
 
 // Updates recipe `id` and reads it back; a differing stored name is reported but counts as
 // updated.
-bool UpdateStoredRecipe(RecipeStore& store, qint64 id, const RecipeFormReader& readForm);
+bool updateStoredRecipe(RecipeStore& store, qint64 id, const RecipeFormReader& readForm);

@@ -631,7 +631,7 @@ QSet<QString> RecipeWindow::loadRecipeRow(const Recipe& recipe)
     auto value = [&recipe, &altered](const char* column) {
         const QString name = QString::fromLatin1(column);
         const QString stored = recipe.value(name);
-        const QString shown = WithoutNul(stored, QStringLiteral("loaded ") + name);
+        const QString shown = withoutNul(stored, QStringLiteral("loaded ") + name);
         if (shown.size() != stored.size()) {
             altered.insert(name);
         }
@@ -702,7 +702,7 @@ QSet<QString> RecipeWindow::loadRecipeRow(const Recipe& recipe)
                 if (stored.isEmpty()) {
                     return;
                 }
-                const qint64 number = StoredWholeNumber(stored);
+                const qint64 number = storedWholeNumber(stored);
                 if (number >= 1 && number <= 10) {
                     popup->setSelectedRowIndex(int(number) - 1);
                     DebugLog(QString::fromLatin1(done) + stored);
@@ -715,7 +715,7 @@ QSet<QString> RecipeWindow::loadRecipeRow(const Recipe& recipe)
 
 bool RecipeWindow::ValidateRecipe()
 {
-    const std::optional<RecipeProblem> problem = CheckRecipeInput(
+    const std::optional<RecipeProblem> problem = checkRecipeInput(
         txtName->text(), text(txtDescription), txtServings->text(), txtServings1->text());
     if (!problem) {
         return true;
@@ -744,7 +744,7 @@ QVariantList RecipeWindow::shownValues() const
 RecipeInput RecipeWindow::formInput() const
 {
     auto typed = [](const QString& value, const char* column) {
-        return WithoutNul(value, QStringLiteral("typed ") + QString::fromLatin1(column));
+        return withoutNul(value, QStringLiteral("typed ") + QString::fromLatin1(column));
     };
     RecipeInput input;
     Recipe& recipe = input.recipe;
@@ -781,7 +781,7 @@ bool RecipeWindow::SaveNewRecipeAlternative()
         return false;
     }
     RecipeStore store(*db);
-    return SaveRecipeAsText(store, lstIngredients->rowCount(), [this] { return formInput(); });
+    return saveRecipeAsText(store, lstIngredients->rowCount(), [this] { return formInput(); });
 }
 
 bool RecipeWindow::SaveNewRecipe()
@@ -792,7 +792,7 @@ bool RecipeWindow::SaveNewRecipe()
         return false;
     }
     RecipeStore store(*db);
-    return SaveRecipePrepared(store, [this] { return formInput(); });
+    return saveRecipePrepared(store, [this] { return formInput(); });
 }
 
 bool RecipeWindow::UpdateRecipe()
@@ -802,7 +802,7 @@ bool RecipeWindow::UpdateRecipe()
         return false;
     }
     RecipeStore store(*db);
-    return UpdateStoredRecipe(store, OpenedRecipeID, [this] { return formInput(); });
+    return updateStoredRecipe(store, OpenedRecipeID, [this] { return formInput(); });
 }
 
 void RecipeWindow::btnOK_Pressed()

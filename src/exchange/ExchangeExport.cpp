@@ -62,7 +62,7 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     Recipe exported;
     for (const RecipeColumn& column : recipeColumns()) {
         exported.*column.field =
-            WithoutNul(stored->value(column.column), QStringLiteral("exported ") + column.column);
+            withoutNul(stored->value(column.column), QStringLiteral("exported ") + column.column);
     }
 
     // The lookup columns of a recipe carry the names of the lookup tables' value columns.

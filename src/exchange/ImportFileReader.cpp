@@ -50,7 +50,7 @@ bool ValidateImportFile(platform::SQLiteDatabase& importDb)
     return true;
 }
 
-ImportFileCheck CheckImportFile(platform::SQLiteDatabase& importDb)
+ImportFileCheck checkImportFile(platform::SQLiteDatabase& importDb)
 {
     // A damaged page can read as a row of NULLs without any error.
     try {

@@ -40,7 +40,7 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
                              .arg(table));
                 continue;
             }
-            const QString value = WithoutNul(row.Column(column).StringValue(),
+            const QString value = withoutNul(row.Column(column).StringValue(),
                                              QStringLiteral("imported ") + table + u' ' + column);
             if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
                 continue;

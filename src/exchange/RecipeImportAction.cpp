@@ -34,7 +34,7 @@ bool importFrom(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& re
                 QString& importedName)
 {
     Dialogs& dialogs = Dialogs::instance();
-    const ImportFileCheck check = CheckImportFile(importDb);
+    const ImportFileCheck check = checkImportFile(importDb);
     if (check == ImportFileCheck::TooLong) {
         importDb.Close();
         dialogs.messageBox(

@@ -18,7 +18,7 @@ QString numberOrNull(const QString& text, bool plain)
     if (text.isEmpty() || !IsNumeric(text)) {
         return QStringLiteral("NULL");
     }
-    return plain ? PlainDecimal(text) : text;
+    return plain ? plainDecimal(text) : text;
 }
 
 // The SQL text of each column's value, in the order of recipeColumns().
@@ -33,7 +33,7 @@ QStringList valueTexts(const Recipe& recipe, bool plainNumbers)
 }
 } // namespace
 
-std::optional<qint64> ParseWholeNumber(const QString& text)
+std::optional<qint64> parseWholeNumber(const QString& text)
 {
     static const QRegularExpression whole(QStringLiteral("\\A-?[0-9]+\\z"));
     if (!whole.match(text).hasMatch()) {
@@ -44,16 +44,16 @@ std::optional<qint64> ParseWholeNumber(const QString& text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-qint64 StoredWholeNumber(const QString& stored)
+qint64 storedWholeNumber(const QString& stored)
 {
-    const std::optional<qint64> number = ParseWholeNumber(stored);
+    const std::optional<qint64> number = parseWholeNumber(stored);
     if (!number) {
         throw platform::InvalidArgumentException(QStringLiteral("Not a whole number: ") + stored);
     }
     return *number;
 }
 
-QString PlainDecimal(const QString& number)
+QString plainDecimal(const QString& number)
 {
     const bool negative = number.startsWith(u'-');
     QString whole = negative ? number.mid(1) : number;
@@ -82,12 +82,12 @@ QString newRecipeInsert(const QStringList& values)
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
 }
 
-QString NewRecipeInsertSQL(const Recipe& recipe)
+QString newRecipeInsertSql(const Recipe& recipe)
 {
     return newRecipeInsert(valueTexts(recipe, false));
 }
 
-QString RecipeUpdateSQL(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns)
+QString recipeUpdateSql(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns)
 {
     const QStringList values = valueTexts(recipe, true);
     QStringList assignments;

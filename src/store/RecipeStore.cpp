@@ -64,7 +64,7 @@ QVariant exchangeValue(const RecipeColumn& column, const QString& text)
 // A number typed into the form binds as an integer, anything else as the empty text.
 QVariant boundNumber(const QString& typed)
 {
-    const std::optional<qint64> value = ParseWholeNumber(typed);
+    const std::optional<qint64> value = parseWholeNumber(typed);
     return value ? QVariant(*value) : QVariant(QStringLiteral(""));
 }
 
@@ -163,7 +163,7 @@ qint64 RecipeStore::countNamed(const QString& name)
 
 void RecipeStore::insertAsText(const Recipe& recipe)
 {
-    const QString sql = NewRecipeInsertSQL(recipe);
+    const QString sql = newRecipeInsertSql(recipe);
     DebugLog(QStringLiteral("Direct SQL: ") + sql);
     m_db.ExecuteSQL(sql);
 }
@@ -221,7 +221,7 @@ void RecipeStore::insertAsRecipeOne(const Recipe& recipe)
 
 void RecipeStore::update(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns)
 {
-    const QString sql = RecipeUpdateSQL(recipe, id, keptColumns);
+    const QString sql = recipeUpdateSql(recipe, id, keptColumns);
     DebugLog(QStringLiteral("Direct SQL: ") + sql);
     m_db.ExecuteSQL(sql);
 }
@@ -232,7 +232,7 @@ qint64 RecipeStore::lastInsertedId()
     for (const DatabaseRow& row :
          m_db.SelectSQL(QStringLiteral("SELECT last_insert_rowid() AS last_id;"))) {
         try {
-            newId = StoredWholeNumber(row.Column(QStringLiteral("last_id")).StringValue());
+            newId = storedWholeNumber(row.Column(QStringLiteral("last_id")).StringValue());
             DebugLog(QStringLiteral("Last inserted ID: ") + QString::number(newId));
         } catch (const RuntimeException& e) {
             DebugLog(QStringLiteral("Error getting last inserted ID: ") + e.Message);

@@ -129,7 +129,7 @@ TEST_F(RecipeSavingTest, ValidationMessagesInTheirOrder)
             << c.servings << "/" << c.prepTime;
         if (!valid) {
             const auto problem =
-                CheckRecipeInput(c.name, QString::fromUtf8(c.description), c.servings, c.prepTime);
+                checkRecipeInput(c.name, QString::fromUtf8(c.description), c.servings, c.prepTime);
             EXPECT_EQ(editor->focusWidget(), focusFor[problem->field]) << c.message;
         }
     }

@@ -14,7 +14,7 @@ TEST(RecipeStatementsTest, StatementTextsAreExact)
     soup.servings = "4";
     soup.method = "Simmer";
     soup.difficulty = "3";
-    EXPECT_EQ(NewRecipeInsertSQL(soup),
+    EXPECT_EQ(newRecipeInsertSql(soup),
               R"(INSERT INTO Recipes ("Name", "Description", "Ingredients", "Instructions", )"
               R"("Time To Prepare", "Servings", "Cuisine Type", "Cooking Method", "Category", )"
               R"("Difficulty Level", "Ratings") VALUES ('Tom''s Soup', 'Hearty', '[]', )"
@@ -31,7 +31,7 @@ TEST(RecipeStatementsTest, StatementTextsAreExact)
     pancakes.category = "Breakfast";
     pancakes.difficulty = "3";
     pancakes.rating = "8";
-    EXPECT_EQ(RecipeUpdateSQL(pancakes, 12, {}),
+    EXPECT_EQ(recipeUpdateSql(pancakes, 12, {}),
               R"(UPDATE Recipes SET "Name" = 'Granny''s Pancakes', "Description" = 'Fluffy', )"
               R"("Ingredients" = '[]', "Instructions" = 'Mix and fry', "Time To Prepare" = 20, )"
               R"("Servings" = 4, "Cuisine Type" = 'American', "Cooking Method" = '', )"
@@ -40,6 +40,6 @@ TEST(RecipeStatementsTest, StatementTextsAreExact)
     const std::pair<const char*, const char*> plain[] = {
         {"045", "45"}, {"12.50", "12.5"}, {"-0", "0"}, {"-007.0", "-7"}, {"0.0", "0"}};
     for (const auto& [typed, written] : plain) {
-        EXPECT_EQ(PlainDecimal(typed), written) << typed;
+        EXPECT_EQ(plainDecimal(typed), written) << typed;
     }
 }
