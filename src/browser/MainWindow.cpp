@@ -51,6 +51,32 @@ const CustomButton::Colors kPink{{255, 180, 255}, {255, 217, 255}, {255, 28, 255
 const CustomButton::Colors kOrange{{255, 181, 106}, {255, 226, 198}, {249, 124, 0}};
 const CustomButton::Colors kAiCyan{{128, 255, 255}, {217, 255, 255}, {0, 200, 200}};
 
+// The list tells of its database only in the debug output, and says when it connected it.
+platform::SQLiteDatabase* recipeListDatabase()
+{
+    const DatabaseFailureReport report{QStringLiteral("Database connection failed: "),
+                                       QStringLiteral("Database is nil in LoadRecipeList"), true};
+    platform::SQLiteDatabase* db = databaseOrReport(report, Connecting::AsFound);
+    if (db && !db->IsConnected()) {
+        db = databaseOrReport(report);
+        if (db) {
+            DebugLog(QStringLiteral("Connected to database in LoadRecipeList"));
+        }
+    }
+    return db;
+}
+
+// The list's cells, row after row: id, name, servings.
+std::vector<QVariant> listCells(const std::vector<RecipeSummary>& recipes)
+{
+    std::vector<QVariant> cells;
+    cells.reserve(recipes.size() * 3);
+    for (const RecipeSummary& recipe : recipes) {
+        cells.insert(cells.end(), {recipe.id, recipe.name, recipe.servings});
+    }
+    return cells;
+}
+
 } // namespace
 
 MainWindow::MainWindow()
@@ -286,17 +312,9 @@ void MainWindow::LoadCategoryFilter()
 
 void MainWindow::LoadRecipeList()
 {
-    const DatabaseFailureReport report{QStringLiteral("Database connection failed: "),
-                                       QStringLiteral("Database is nil in LoadRecipeList"), true};
-    platform::SQLiteDatabase* db = databaseOrReport(report, Connecting::AsFound);
+    platform::SQLiteDatabase* db = recipeListDatabase();
     if (!db) {
         return;
-    }
-    if (!db->IsConnected()) {
-        if (!databaseOrReport(report)) {
-            return;
-        }
-        DebugLog(QStringLiteral("Connected to database in LoadRecipeList"));
     }
     try {
         DebugLog(QStringLiteral("Loading recipe list..."));
@@ -304,12 +322,7 @@ void MainWindow::LoadRecipeList()
         const std::vector<RecipeSummary> recipes = RecipeStore(*db).summaries(
             category > 0 ? std::optional(popCategoryFilter->rowValueAt(category)) : std::nullopt,
             txtSearch->text().trimmed());
-        std::vector<QVariant> cells;
-        cells.reserve(recipes.size() * 3);
-        for (const RecipeSummary& recipe : recipes) {
-            cells.insert(cells.end(), {recipe.id, recipe.name, recipe.servings});
-        }
-        lstRecipes->setCells(std::move(cells));
+        lstRecipes->setCells(listCells(recipes));
         DebugLog(QStringLiteral("Loaded %1 recipes").arg(recipes.size()));
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipes: ") + e.Message);
