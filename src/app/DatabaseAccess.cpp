@@ -1,15 +1,22 @@
 #include "app/DatabaseAccess.h"
 
 #include "app/App.h"
-#include "platform/Exceptions.h"
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
 
 #include <filesystem>
 
 namespace {
-bool namesRecipeDatabase(const QString& path)
+platform::SQLiteDatabase* assignedDatabase()
 {
     App* app = App::instance();
-    const QString database = app && app->db ? app->db->DatabaseFile() : App::databasePath();
+    return app ? app->db.get() : nullptr;
+}
+
+bool namesRecipeDatabase(const QString& path)
+{
+    const platform::SQLiteDatabase* db = assignedDatabase();
+    const QString database = db ? db->DatabaseFile() : App::databasePath();
     std::error_code error;
     const std::filesystem::path chosen(path.toStdString());
     const std::filesystem::path live(database.toStdString());
@@ -23,22 +30,40 @@ bool namesRecipeDatabase(const QString& path)
     const auto livePath = std::filesystem::weakly_canonical(live, liveError);
     return !chosenError && !liveError && chosenPath == livePath;
 }
+
+void tell(const DatabaseFailureReport& report, const QString& text)
+{
+    if (report.debugOutputOnly) {
+        platform::DebugLog(text);
+    } else {
+        platform::Dialogs::instance().messageBox(text);
+    }
+}
 } // namespace
 
-platform::SQLiteDatabase& RecipeDatabase()
+platform::SQLiteDatabase& EnsureDatabaseConnected(Connecting connecting)
 {
-    App* app = App::instance();
-    if (!app || !app->db) {
-        throw platform::DatabaseException(QStringLiteral("Database is not available"));
+    platform::SQLiteDatabase* db = assignedDatabase();
+    if (!db) {
+        throw NoDatabaseException();
     }
-    return *app->db;
+    if (connecting == Connecting::Connect) {
+        db->Connect();
+    }
+    return *db;
 }
 
-platform::SQLiteDatabase& EnsureDatabaseConnected()
+platform::SQLiteDatabase* databaseOrReport(const DatabaseFailureReport& report,
+                                           Connecting connecting)
 {
-    platform::SQLiteDatabase& db = RecipeDatabase();
-    db.Connect();
-    return db;
+    try {
+        return &EnsureDatabaseConnected(connecting);
+    } catch (const NoDatabaseException& e) {
+        tell(report, report.missing ? *report.missing : report.connectFailed + e.Message);
+    } catch (const platform::DatabaseException& e) {
+        tell(report, report.connectFailed + e.Message);
+    }
+    return nullptr;
 }
 
 void RefuseRecipeDatabaseFile(const QString& path)

@@ -1,17 +1,39 @@
 #pragma once
 
-#include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/Exceptions.h"
 
 #include <QString>
+#include <optional>
 
-// The connect step most database users start with: connects App.db when it is not
-// connected. Throws DatabaseException ("Database is not available" when there is no
-// App.db); the caller reports it under its own prefix.
-platform::SQLiteDatabase& EnsureDatabaseConnected();
+namespace platform {
+class SQLiteDatabase;
+}
 
-// App.db as it is, connected or not, for the users that must not connect it. Throws
-// DatabaseException ("Database is not available") when there is none.
-platform::SQLiteDatabase& RecipeDatabase();
+// Whether a user of the recipe database connects it first, or takes it as it finds it (the
+// recipe deletion, the backup and the restore).
+enum class Connecting { Connect, AsFound };
+
+// There is no App.db: the application's opening has not assigned it.
+class NoDatabaseException : public platform::DatabaseException {
+public:
+    NoDatabaseException() : DatabaseException(QStringLiteral("Database is not available")) {}
+};
+
+// App.db, the recipe database: the one way to reach it. Connects it when it is not connected,
+// unless `connecting` is AsFound. Throws NoDatabaseException when there is none, and the
+// engine's DatabaseException when connecting fails.
+platform::SQLiteDatabase& EnsureDatabaseConnected(Connecting connecting = Connecting::Connect);
+
+// What a caller says when it cannot have the recipe database.
+struct DatabaseFailureReport {
+    QString connectFailed;          // followed by the reason
+    std::optional<QString> missing; // for a missing App.db; none: connectFailed and the reason
+    bool debugOutputOnly = false;   // a line in the debug output instead of a message box
+};
+
+// App.db as EnsureDatabaseConnected gives it, or null once the failure was reported.
+platform::SQLiteDatabase* databaseOrReport(const DatabaseFailureReport& report,
+                                           Connecting connecting = Connecting::Connect);
 
 // No save may replace the live recipe database file: throws IOException ("The chosen file
 // is the recipe database.") when the path names it, also through a link or "..". An empty

@@ -10,7 +10,12 @@ QString EscapeSQL(const QString& value)
     return escaped.replace(u'\'', QStringLiteral("''"));
 }
 
-QString WithoutNul(const QString& value, const QString& source)
+QString sqlLiteral(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : u'\'' + EscapeSQL(value.toString()) + u'\'';
+}
+
+QString withoutNul(const QString& value, const QString& source)
 {
     if (!value.contains(QChar(0))) {
         return value;

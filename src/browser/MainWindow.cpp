@@ -4,7 +4,6 @@
 #include "about/winLicense.h"
 #include "app/App.h"
 #include "app/DatabaseAccess.h"
-#include "app/SqlText.h"
 #include "assistant/wndConversation.h"
 #include "browser/MainMenuBar.h"
 #include "editor/RecipeWindow.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "report/ReportActions.h"
+#include "store/RecipeStore.h"
 #include "word/WordExportAction.h"
 
 #include <QAction>
@@ -50,6 +50,32 @@ const CustomButton::Colors kCyan{{128, 255, 255}, {196, 255, 255}, {0, 191, 191}
 const CustomButton::Colors kPink{{255, 180, 255}, {255, 217, 255}, {255, 28, 255}};
 const CustomButton::Colors kOrange{{255, 181, 106}, {255, 226, 198}, {249, 124, 0}};
 const CustomButton::Colors kAiCyan{{128, 255, 255}, {217, 255, 255}, {0, 200, 200}};
+
+// The list tells of its database only in the debug output, and says when it connected it.
+platform::SQLiteDatabase* recipeListDatabase()
+{
+    const DatabaseFailureReport report{QStringLiteral("Database connection failed: "),
+                                       QStringLiteral("Database is nil in LoadRecipeList"), true};
+    platform::SQLiteDatabase* db = databaseOrReport(report, Connecting::AsFound);
+    if (db && !db->IsConnected()) {
+        db = databaseOrReport(report);
+        if (db) {
+            DebugLog(QStringLiteral("Connected to database in LoadRecipeList"));
+        }
+    }
+    return db;
+}
+
+// The list's cells, row after row: id, name, servings.
+std::vector<QVariant> listCells(const std::vector<RecipeSummary>& recipes)
+{
+    std::vector<QVariant> cells;
+    cells.reserve(recipes.size() * 3);
+    for (const RecipeSummary& recipe : recipes) {
+        cells.insert(cells.end(), {recipe.id, recipe.name, recipe.servings});
+    }
+    return cells;
+}
 
 } // namespace
 
@@ -263,21 +289,15 @@ void MainWindow::LoadCategoryFilter()
     const QSignalBlocker blocker(popCategoryFilter);
     popCategoryFilter->removeAllRows();
     popCategoryFilter->addRow(QStringLiteral("All Categories"));
-    App* app = App::instance();
-    if (!app->db) {
-        Dialogs::instance().messageBox(QStringLiteral("Database connection not available"));
+    platform::SQLiteDatabase* db =
+        databaseOrReport({QStringLiteral("Error connecting to database: "),
+                          QStringLiteral("Database connection not available")});
+    if (!db) {
         return;
     }
     try {
-        app->db->Connect();
-    } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Error connecting to database: ") +
-                                       e.Message);
-        return;
-    }
-    try {
-        const platform::RowSet rows = app->db->SelectSQL(
-            QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
+        const platform::RowSet rows =
+            db->SelectSQL(QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
         for (const platform::DatabaseRow& row : rows) {
             const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
             popCategoryFilter->addRow(row.Column(QStringLiteral("Category")).StringValue());
@@ -292,66 +312,18 @@ void MainWindow::LoadCategoryFilter()
 
 void MainWindow::LoadRecipeList()
 {
-    App* app = App::instance();
-    if (!app->db) {
-        DebugLog(QStringLiteral("Database is nil in LoadRecipeList"));
+    platform::SQLiteDatabase* db = recipeListDatabase();
+    if (!db) {
         return;
-    }
-    if (!app->db->IsConnected()) {
-        try {
-            app->db->Connect();
-            DebugLog(QStringLiteral("Connected to database in LoadRecipeList"));
-        } catch (const DatabaseException& e) {
-            DebugLog(QStringLiteral("Database connection failed: ") + e.Message);
-            return;
-        }
     }
     try {
         DebugLog(QStringLiteral("Loading recipe list..."));
-        QStringList conditions;
         const int category = popCategoryFilter->selectedRowIndex();
-        if (category > 0) {
-            const QString text = popCategoryFilter->rowValueAt(category);
-            conditions << QStringLiteral("Category = '") + EscapeSQL(text) + u'\'';
-            DebugLog(QStringLiteral("Filtering by category: ") + text);
-        } else {
-            DebugLog(QStringLiteral("No category filter - showing all categories"));
-        }
-        const QString search = txtSearch->text().trimmed();
-        if (!search.isEmpty()) {
-            conditions << QStringLiteral("Name LIKE '%") + EscapeSQL(search) + QStringLiteral("%'");
-            DebugLog(QStringLiteral("Filtering by search text: ") + search);
-        }
-        QString sql = QStringLiteral("SELECT id, Name, Servings FROM Recipes");
-        if (!conditions.isEmpty()) {
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        }
-        sql += QStringLiteral(" ORDER BY Name");
-        DebugLog(QStringLiteral("SQL: ") + sql);
-
-        const platform::RowSet result = app->db->SelectSQL(sql);
-        std::vector<QVariant> cells;
-        cells.reserve(size_t(result.RowCount()) * 3);
-        int loaded = 0;
-        for (const platform::DatabaseRow& row : result) {
-            try {
-                const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-                const QString name = row.Column(QStringLiteral("Name")).StringValue();
-                QVariant servings; // shown as text; NULL and failures show empty
-                try {
-                    servings = row.Column(QStringLiteral("Servings")).Value();
-                } catch (const platform::RuntimeException&) {
-                }
-                cells.push_back(id);
-                cells.push_back(name);
-                cells.push_back(servings);
-                ++loaded;
-            } catch (const platform::RuntimeException& e) {
-                DebugLog(QStringLiteral("Error reading recipe row: ") + e.Message);
-            }
-        }
-        lstRecipes->setCells(std::move(cells));
-        DebugLog(QStringLiteral("Loaded %1 recipes").arg(loaded));
+        const std::vector<RecipeSummary> recipes = RecipeStore(*db).summaries(
+            category > 0 ? std::optional(popCategoryFilter->rowValueAt(category)) : std::nullopt,
+            txtSearch->text().trimmed());
+        lstRecipes->setCells(listCells(recipes));
+        DebugLog(QStringLiteral("Loaded %1 recipes").arg(recipes.size()));
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipes: ") + e.Message);
         Dialogs::instance().messageBox(QStringLiteral("Error loading recipes: ") + e.Message);
@@ -400,7 +372,10 @@ void MainWindow::openEditor(const QString& mode, std::optional<qint64> recipeId)
     if (recipeId) {
         EditRecipeID = *recipeId;
     }
-    RecipeWindow::instance()->Show();
+    RecipeWindow* editor = RecipeWindow::instance(Mode, EditRecipeID);
+    connect(editor, &RecipeWindow::recipeStored, this, &MainWindow::LoadRecipeList,
+            Qt::UniqueConnection);
+    editor->Show();
 }
 
 void MainWindow::btnViewRecipe_Pressed()
@@ -438,10 +413,7 @@ void MainWindow::btnDeleteRecipe_Pressed()
         return;
     }
     try {
-        DebugLog(QStringLiteral("Attempting to delete recipe ID: ") + QString::number(id));
-        const QString sql = QStringLiteral("DELETE FROM Recipes WHERE id = ") + QString::number(id);
-        DebugLog(QStringLiteral("Delete SQL: ") + sql);
-        RecipeDatabase().ExecuteSQL(sql);
+        RecipeStore(EnsureDatabaseConnected(Connecting::AsFound)).remove(id);
         DebugLog(QStringLiteral("Recipe deleted successfully"));
         LoadRecipeList();
     } catch (const DatabaseException& e) {

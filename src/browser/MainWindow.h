@@ -30,6 +30,10 @@ public:
     void LoadCategoryFilter();
     void LoadRecipeList();
 
+    // Opens the recipe editor as the Add, Edit and View buttons do: sets Mode and, when given,
+    // EditRecipeID, then shows the editor, or brings the open one to the front as it is.
+    void openEditor(const QString& mode, std::optional<qint64> recipeId);
+
     void PrintRecipe(qint64 recipeId);
     void CreateRecipePDF(qint64 recipeId, const QString& recipeName);
     void CreateRecipeHTML(qint64 recipeId, const QString& recipeName);
@@ -82,7 +86,6 @@ private:
     // The selected row, or nothing after telling the user with the message.
     std::optional<int> selectedRowOr(const QString& message) const;
     qint64 recipeIdAt(int row) const;
-    void openEditor(const QString& mode, std::optional<qint64> recipeId);
 
     QMenuBar* m_menuBar = nullptr;
 };

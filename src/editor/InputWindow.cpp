@@ -83,7 +83,7 @@ bool InputWindow::txtInput_KeyDown(int key)
 
 void InputWindow::btnOK_Pressed()
 {
-    const QString entry = WithoutNul(txtInput->text(), QStringLiteral("entered value")).trimmed();
+    const QString entry = withoutNul(txtInput->text(), QStringLiteral("entered value")).trimmed();
     if (entry.isEmpty()) {
         platform::Dialogs::instance().messageBox(QStringLiteral("Please make an entery"));
         txtInput->setFocus();

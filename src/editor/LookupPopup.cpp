@@ -1,8 +1,8 @@
 #include "editor/LookupPopup.h"
 
+#include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
 #include "editor/InputWindow.h"
-#include "editor/ReachDatabase.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
@@ -54,8 +54,8 @@ const LookupKind& kindOf(LookupPopup::Kind kind)
 
 platform::SQLiteDatabase* reachLookupDatabase()
 {
-    return ReachDatabase(QStringLiteral("Database connection not available"),
-                         QStringLiteral("Error connecting to database: "));
+    return databaseOrReport({QStringLiteral("Error connecting to database: "),
+                             QStringLiteral("Database connection not available")});
 }
 } // namespace
 
@@ -85,7 +85,7 @@ void LookupPopup::refill()
     }
     for (const platform::DatabaseRow& row : rows) {
         const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-        m_popup->addRow(WithoutNul(row.Column(m_kind.valueName).StringValue(),
+        m_popup->addRow(withoutNul(row.Column(m_kind.valueName).StringValue(),
                                    m_kind.table + QStringLiteral(" value")));
         m_popup->setRowTagAt(m_popup->lastAddedRowIndex(), id);
     }

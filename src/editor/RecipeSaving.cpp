@@ -3,10 +3,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/sqlite/PreparedStatement.h"
-#include "platform/sqlite/SQLiteDatabase.h"
-
-#include <QScopeGuard>
+#include "store/RecipeStore.h"
 
 using platform::DatabaseException;
 using platform::DebugLog;
@@ -14,35 +11,18 @@ using platform::Dialogs;
 using platform::RuntimeException;
 
 namespace {
-QString readBackSQL(qint64 id)
-{
-    return QStringLiteral("SELECT id, Name, Ingredients FROM Recipes WHERE id = ") +
-           QString::number(id) + u';';
-}
-
 // Finds the row the INSERT just stored. False only when the id it reports has no row.
-bool confirmNewRecipe(platform::SQLiteDatabase& db)
+bool confirmNewRecipe(RecipeStore& store)
 {
-    qint64 newId = 0;
-    for (const platform::DatabaseRow& row :
-         db.SelectSQL(QStringLiteral("SELECT last_insert_rowid() AS last_id;"))) {
-        try {
-            newId = StoredWholeNumber(row.Column(QStringLiteral("last_id")).StringValue());
-            DebugLog(QStringLiteral("Last inserted ID: ") + QString::number(newId));
-        } catch (const RuntimeException& e) {
-            DebugLog(QStringLiteral("Error getting last inserted ID: ") + e.Message);
-        }
-    }
+    const qint64 newId = store.lastInsertedId();
     if (newId <= 0) {
         DebugLog(QStringLiteral("ERROR: Could not get last inserted ID"));
         Dialogs::instance().messageBox(
             QStringLiteral("Could not verify if recipe was saved. Please check the recipe list."));
         return true;
     }
-    const QString verify = readBackSQL(newId);
-    DebugLog(QStringLiteral("Verification SQL: ") + verify);
-    const platform::RowSet rows = db.SelectSQL(verify);
-    if (rows.IsEmpty()) {
+    const std::optional<Recipe> stored = store.readBack(newId);
+    if (!stored) {
         DebugLog(QStringLiteral("ERROR: Record verification failed - ID not found in database"));
         Dialogs::instance().messageBox(QStringLiteral(
             "Recipe appears to have not been saved. Please check database connection and try "
@@ -51,7 +31,7 @@ bool confirmNewRecipe(platform::SQLiteDatabase& db)
     }
     try {
         DebugLog(QStringLiteral("Saved ingredients JSON: ") +
-                 rows.RowAt(0).Column(QStringLiteral("Ingredients")).StringValue());
+                 stored->value(QStringLiteral("Ingredients")));
     } catch (const RuntimeException& e) {
         DebugLog(QStringLiteral("Error reading saved ingredients: ") + e.Message);
     }
@@ -60,16 +40,16 @@ bool confirmNewRecipe(platform::SQLiteDatabase& db)
 }
 
 // The stored name of the updated row, with the read-back's debug lines; "" when unreadable.
-QString readBackUpdated(const platform::DatabaseRow& row, qint64 id)
+QString readBackUpdated(const Recipe& stored, qint64 id)
 {
     QString storedName;
     try {
-        storedName = row.Column(QStringLiteral("Name")).StringValue();
+        storedName = stored.value(QStringLiteral("Name"));
         DebugLog(QStringLiteral("Record verified with ID: ") + QString::number(id) +
                  QStringLiteral(", Name: ") + storedName);
         try {
             DebugLog(QStringLiteral("Updated ingredients JSON verified: ") +
-                     row.Column(QStringLiteral("Ingredients")).StringValue());
+                     stored.value(QStringLiteral("Ingredients")));
         } catch (const RuntimeException& e) {
             DebugLog(QStringLiteral("Error reading updated ingredients: ") + e.Message);
         }
@@ -80,8 +60,7 @@ QString readBackUpdated(const platform::DatabaseRow& row, qint64 id)
 }
 } // namespace
 
-bool SaveRecipeAsText(platform::SQLiteDatabase& db, int ingredientCount,
-                      const RecipeFormReader& readForm)
+bool saveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormReader& readForm)
 {
     DebugLog(QStringLiteral("Starting recipe save (alternative method)..."));
     DebugLog(QStringLiteral("Ingredient count: ") + QString::number(ingredientCount));
@@ -89,13 +68,11 @@ bool SaveRecipeAsText(platform::SQLiteDatabase& db, int ingredientCount,
     // a second way would store it twice.
     bool inserted = false;
     try {
-        const RecipeInput recipe = readForm();
+        const Recipe recipe = readForm().recipe;
         DebugLog(QStringLiteral("Created ingredients JSON: ") + recipe.ingredients);
-        const QString sql = NewRecipeInsertSQL(recipe);
-        DebugLog(QStringLiteral("Direct SQL: ") + sql);
-        db.ExecuteSQL(sql);
+        store.insertAsText(recipe);
         inserted = true;
-        return confirmNewRecipe(db);
+        return confirmNewRecipe(store);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("ERROR: ") + e.Message);
         Dialogs::instance().messageBox(QStringLiteral("Error saving recipe: ") + e.Message);
@@ -103,47 +80,10 @@ bool SaveRecipeAsText(platform::SQLiteDatabase& db, int ingredientCount,
     }
 }
 
-bool SaveRecipePrepared(platform::SQLiteDatabase& db, const RecipeFormReader& readForm)
+bool saveRecipePrepared(RecipeStore& store, const RecipeFormReader& readForm)
 {
     try {
-        bool committed = false;
-        const auto rollback = qScopeGuard([&db, &committed] {
-            if (!committed) {
-                try {
-                    db.ExecuteSQL(QStringLiteral("ROLLBACK;"));
-                } catch (...) {
-                }
-            }
-        });
-        db.ExecuteSQL(QStringLiteral("BEGIN TRANSACTION;"));
-        platform::PreparedStatement insert = db.Prepare(QStringLiteral(
-            "INSERT INTO Recipes (\"Name\", \"Description\", \"Ingredients\", \"Instructions\", "
-            "\"Time To Prepare\", \"Servings\", \"Cuisine Type\", \"Cooking Method\", "
-            "\"Category\", \"Difficulty Level\", \"Ratings\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?)"));
-        const RecipeInput recipe = readForm();
-        auto number = [](const QString& typed) {
-            const std::optional<qint64> value = ParseWholeNumber(typed);
-            return value ? QVariant(*value) : QVariant(QStringLiteral(""));
-        };
-        auto scale = [](std::optional<int> value) {
-            return value ? QVariant(qint64(*value)) : QVariant(QStringLiteral(""));
-        };
-        insert.Bind(0, recipe.name);
-        insert.Bind(1, recipe.description);
-        insert.Bind(2, recipe.ingredients);
-        DebugLog(QStringLiteral("Binding ingredients JSON: ") + recipe.ingredients);
-        insert.Bind(3, recipe.instructions);
-        insert.Bind(4, number(recipe.prepTime));
-        insert.Bind(5, number(recipe.servings));
-        insert.Bind(6, recipe.cuisine);
-        insert.Bind(7, recipe.method);
-        insert.Bind(8, recipe.category);
-        insert.Bind(9, scale(recipe.difficulty));
-        insert.Bind(10, scale(recipe.rating));
-        insert.ExecuteSQL();
-        db.ExecuteSQL(QStringLiteral("COMMIT;"));
-        committed = true;
+        store.insertPrepared([&readForm] { return readForm().recipe; });
         return true;
     } catch (const DatabaseException& e) {
         Dialogs::instance().messageBox(QStringLiteral("Error saving recipe: ") + e.Message);
@@ -151,19 +91,15 @@ bool SaveRecipePrepared(platform::SQLiteDatabase& db, const RecipeFormReader& re
     }
 }
 
-bool UpdateStoredRecipe(platform::SQLiteDatabase& db, qint64 id, const RecipeFormReader& readForm)
+bool updateStoredRecipe(RecipeStore& store, qint64 id, const RecipeFormReader& readForm)
 {
     DebugLog(QStringLiteral("Starting recipe update..."));
-    const RecipeInput recipe = readForm();
-    DebugLog(QStringLiteral("Created ingredients JSON for update: ") + recipe.ingredients);
+    const RecipeInput input = readForm();
+    DebugLog(QStringLiteral("Created ingredients JSON for update: ") + input.recipe.ingredients);
     try {
-        const QString sql = RecipeUpdateSQL(recipe, id);
-        DebugLog(QStringLiteral("Direct SQL: ") + sql);
-        db.ExecuteSQL(sql);
-        const QString verify = readBackSQL(id);
-        DebugLog(QStringLiteral("Verification SQL: ") + verify);
-        const platform::RowSet rows = db.SelectSQL(verify);
-        if (rows.IsEmpty()) {
+        store.update(input.recipe, id, input.keptColumns);
+        const std::optional<Recipe> stored = store.readBack(id);
+        if (!stored) {
             DebugLog(QStringLiteral(
                 "ERROR: Record verification failed - ID not found in database after update"));
             Dialogs::instance().messageBox(QStringLiteral(
@@ -171,12 +107,12 @@ bool UpdateStoredRecipe(platform::SQLiteDatabase& db, qint64 id, const RecipeFor
                 "try again."));
             return false;
         }
-        const QString storedName = readBackUpdated(rows.RowAt(0), id);
-        if (storedName.compare(recipe.name, Qt::CaseInsensitive) == 0) {
+        const QString storedName = readBackUpdated(*stored, id);
+        if (storedName.compare(input.recipe.name, Qt::CaseInsensitive) == 0) {
             DebugLog(QStringLiteral("Recipe name verified as updated"));
         } else {
             DebugLog(QStringLiteral("WARNING: Recipe found but name doesn't match - expected '") +
-                     recipe.name + QStringLiteral("' but got '") + storedName + u'\'');
+                     input.recipe.name + QStringLiteral("' but got '") + storedName + u'\'');
             Dialogs::instance().messageBox(QStringLiteral(
                 "Recipe appears to have been updated, but some fields may not have been saved "
                 "correctly."));

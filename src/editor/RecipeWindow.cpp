@@ -3,9 +3,8 @@
 #include "app/DatabaseAccess.h"
 #include "app/SqlText.h"
 #include "assistant/wndConversation.h"
-#include "browser/MainWindow.h"
 #include "editor/IngredientFieldLayout.h"
-#include "editor/ReachDatabase.h"
+#include "editor/RecipeCheck.h"
 #include "editor/RecipeMenuBar.h"
 #include "editor/RecipeSaving.h"
 #include "platform/DebugLog.h"
@@ -21,6 +20,9 @@
 #include "platform/widgets/SpellHighlighter.h"
 #include "platform/widgets/SpellLineMarks.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "store/RecipeColumns.h"
+#include "store/RecipeStatements.h"
+#include "store/RecipeStore.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,8 +54,8 @@ const QString kPaleGreen = QStringLiteral("#ddffdd");
 
 platform::SQLiteDatabase* reachRecipeDatabase()
 {
-    return ReachDatabase(QStringLiteral("Database is not available"),
-                         QStringLiteral("Database connection error: "));
+    return databaseOrReport({QStringLiteral("Database connection error: "),
+                             QStringLiteral("Database is not available")});
 }
 
 bool sameText(const QString& a, const QString& b)
@@ -68,11 +70,11 @@ QString lookupValue(const PopupMenu* popup)
     return row > 0 ? popup->rowValueAt(row) : QString();
 }
 
-// The number of a 1-to-10 popup: its selected row plus one.
-std::optional<int> scaleValue(const PopupMenu* popup)
+// The number of a 1-to-10 popup: its selected row plus one, empty when none is selected.
+QString scaleValue(const PopupMenu* popup)
 {
     const int row = popup->selectedRowIndex();
-    return row >= 0 ? std::optional<int>(row + 1) : std::nullopt;
+    return row >= 0 ? QString::number(row + 1) : QString();
 }
 
 QString text(const QPlainTextEdit* area)
@@ -348,11 +350,11 @@ QAction* RecipeWindow::menuEntry(const QString& name) const
     return m_menuBar->findChild<QAction*>(name);
 }
 
-void RecipeWindow::Event_Opening()
+void RecipeWindow::Event_Opening(const QString& mode, qint64 recipeId)
 {
-    OpenedMode = MainWindow::instance()->Mode;
-    OpenedRecipeID = MainWindow::instance()->EditRecipeID;
-    RecipeWindow::instance()->setWindowTitle(QStringLiteral("Pantrelle - ") + OpenedMode);
+    OpenedMode = mode;
+    OpenedRecipeID = recipeId;
+    setWindowTitle(QStringLiteral("Pantrelle - ") + OpenedMode);
     btnAddIngredient->setVisible(true);
     btnRemoveIngredient->setVisible(true);
     btnCancel->setVisible(true);
@@ -597,10 +599,8 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
     const QString id = QString::number(recipeId);
     DebugLog(QStringLiteral("Loading recipe ID: ") + id);
     try {
-        const QString sql = QStringLiteral("SELECT * FROM Recipes WHERE id = ") + id;
-        DebugLog(QStringLiteral("SQL: ") + sql);
-        const platform::RowSet rows = db->SelectSQL(sql);
-        if (rows.IsEmpty()) {
+        const std::vector<Recipe> rows = RecipeStore(*db).loadForEditing(recipeId);
+        if (rows.empty()) {
             Dialogs::instance().messageBox(QStringLiteral("Recipe with ID ") + id +
                                            QStringLiteral(" not found."));
             close();
@@ -608,13 +608,14 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
         }
         m_loadedIngredients = LoadedIngredients{};
         QSet<QString> altered;
-        for (const platform::DatabaseRow& row : rows) {
+        for (const Recipe& row : rows) {
             altered.unite(loadRecipeRow(row));
         }
         const QVariantList shown = shownValues();
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            if (!altered.contains(RecipeFormColumns().at(i))) {
-                m_loadedValues.insert(RecipeFormColumns().at(i), shown.at(i));
+            const QString& column = recipeColumns().at(size_t(i)).column;
+            if (!altered.contains(column)) {
+                m_loadedValues.insert(column, shown.at(i));
             }
         }
     } catch (const DatabaseException& e) {
@@ -624,13 +625,13 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
 }
 
 // Each field loads on its own: a value that cannot be read costs only its field.
-QSet<QString> RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
+QSet<QString> RecipeWindow::loadRecipeRow(const Recipe& recipe)
 {
     QSet<QString> altered;
-    auto value = [&row, &altered](const char* column) {
+    auto value = [&recipe, &altered](const char* column) {
         const QString name = QString::fromLatin1(column);
-        const QString stored = row.Column(name).StringValue();
-        const QString shown = WithoutNul(stored, QStringLiteral("loaded ") + name);
+        const QString stored = recipe.value(name);
+        const QString shown = withoutNul(stored, QStringLiteral("loaded ") + name);
         if (shown.size() != stored.size()) {
             altered.insert(name);
         }
@@ -701,7 +702,7 @@ QSet<QString> RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
                 if (stored.isEmpty()) {
                     return;
                 }
-                const qint64 number = StoredWholeNumber(stored);
+                const qint64 number = storedWholeNumber(stored);
                 if (number >= 1 && number <= 10) {
                     popup->setSelectedRowIndex(int(number) - 1);
                     DebugLog(QString::fromLatin1(done) + stored);
@@ -714,7 +715,7 @@ QSet<QString> RecipeWindow::loadRecipeRow(const platform::DatabaseRow& row)
 
 bool RecipeWindow::ValidateRecipe()
 {
-    const std::optional<RecipeProblem> problem = CheckRecipeInput(
+    const std::optional<RecipeProblem> problem = checkRecipeInput(
         txtName->text(), text(txtDescription), txtServings->text(), txtServings1->text());
     if (!problem) {
         return true;
@@ -743,9 +744,10 @@ QVariantList RecipeWindow::shownValues() const
 RecipeInput RecipeWindow::formInput() const
 {
     auto typed = [](const QString& value, const char* column) {
-        return WithoutNul(value, QStringLiteral("typed ") + QString::fromLatin1(column));
+        return withoutNul(value, QStringLiteral("typed ") + QString::fromLatin1(column));
     };
-    RecipeInput recipe;
+    RecipeInput input;
+    Recipe& recipe = input.recipe;
     recipe.name = typed(txtName->text(), "Name").trimmed();
     recipe.description = typed(text(txtDescription), "Description").trimmed();
     recipe.ingredients = typed(CreateIngredientsJSON(), "Ingredients");
@@ -759,41 +761,48 @@ RecipeInput RecipeWindow::formInput() const
     recipe.rating = scaleValue(popRating);
     const QVariantList shown = shownValues();
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QString& column = RecipeFormColumns().at(i);
+        const QString& column = recipeColumns().at(size_t(i)).column;
         const auto loaded = m_loadedValues.constFind(column);
         if (loaded != m_loadedValues.cend() && *loaded == shown.at(i)) {
-            recipe.keptColumns.insert(column);
+            input.keptColumns.insert(column);
         }
     }
     // The read-back compares the stored name with the one the update keeps.
-    if (recipe.keptColumns.contains(QStringLiteral("Name"))) {
+    if (input.keptColumns.contains(QStringLiteral("Name"))) {
         recipe.name = txtName->text();
     }
-    return recipe;
+    return input;
 }
 
 bool RecipeWindow::SaveNewRecipeAlternative()
 {
     platform::SQLiteDatabase* db = reachRecipeDatabase();
-    return db && SaveRecipeAsText(*db, lstIngredients->rowCount(), [this] { return formInput(); });
+    if (!db) {
+        return false;
+    }
+    RecipeStore store(*db);
+    return saveRecipeAsText(store, lstIngredients->rowCount(), [this] { return formInput(); });
 }
 
 bool RecipeWindow::SaveNewRecipe()
 {
-    platform::SQLiteDatabase* db = nullptr;
-    try {
-        db = &EnsureDatabaseConnected();
-    } catch (const DatabaseException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
+    platform::SQLiteDatabase* db =
+        databaseOrReport({QStringLiteral("Database connection error: "), std::nullopt});
+    if (!db) {
         return false;
     }
-    return SaveRecipePrepared(*db, [this] { return formInput(); });
+    RecipeStore store(*db);
+    return saveRecipePrepared(store, [this] { return formInput(); });
 }
 
 bool RecipeWindow::UpdateRecipe()
 {
     platform::SQLiteDatabase* db = reachRecipeDatabase();
-    return db && UpdateStoredRecipe(*db, OpenedRecipeID, [this] { return formInput(); });
+    if (!db) {
+        return false;
+    }
+    RecipeStore store(*db);
+    return updateStoredRecipe(store, OpenedRecipeID, [this] { return formInput(); });
 }
 
 void RecipeWindow::btnOK_Pressed()
@@ -810,14 +819,14 @@ void RecipeWindow::btnOK_Pressed()
         return;
     }
     if (!sameText(OpenedMode, QStringLiteral("View"))) {
-        MainWindow::instance()->LoadRecipeList();
+        emit recipeStored();
     }
     close();
 }
 
 void RecipeWindow::btnCancel_Pressed()
 {
-    RecipeWindow::instance()->close();
+    close();
 }
 
 // Wired to the assistant's conversation window together with the main window's button.

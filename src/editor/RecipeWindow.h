@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <memory>
 
+struct Recipe;
 struct RecipeInput;
 class QAction;
 class QLabel;
@@ -19,18 +20,18 @@ class QPlainTextEdit;
 namespace platform {
 class CustomButton;
 class ListBox;
-class DatabaseRow;
 class PopupMenu;
 } // namespace platform
 
 // The recipe editor: one window at a time that adds, edits or views a recipe, in the mode
-// and for the recipe the main window chose when the editor opened.
+// and for the recipe it opened with.
 class RecipeWindow : public platform::ProgramWindow<RecipeWindow, QMainWindow> {
     Q_OBJECT
 public:
     RecipeWindow();
 
-    void Event_Opening();
+    // Opens the form in `mode` ("Add", "Edit" or "View") for recipe `recipeId`.
+    void Event_Opening(const QString& mode, qint64 recipeId);
     // Runs on every size change, during a drag too.
     void Event_Resized();
     void FormSizing();
@@ -105,6 +106,10 @@ public:
     // The menu entry of that name in this window's menu bar, or null.
     QAction* menuEntry(const QString& name) const;
 
+signals:
+    // OK stored a new recipe or an update: lists of recipes are out of date.
+    void recipeStored();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -113,7 +118,7 @@ private:
     void CreateControls0();
 
     // Loads one stored row; returns the columns whose values it had to change to show them.
-    QSet<QString> loadRecipeRow(const platform::DatabaseRow& row);
+    QSet<QString> loadRecipeRow(const Recipe& recipe);
     // What the controls of each column show, in the order of the editor's statements.
     QVariantList shownValues() const;
     RecipeInput formInput() const;

@@ -3,12 +3,12 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "app/RecipeSchema.h"
-#include "exchange/RecipeColumns.h"
 #include "exchange/RecipeEditorQuery.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeColumns.h"
 
 #include <QFile>
 
@@ -31,12 +31,8 @@ void requireSQLiteHeader(const QString& path)
 // The tables of the recipe database with every column that the program reads.
 std::vector<std::pair<QString, QStringList>> tablesThatMustExist()
 {
-    QStringList recipeColumnNames{QStringLiteral("id")};
-    for (const RecipeColumn& column : recipeColumns()) {
-        recipeColumnNames << column.column;
-    }
     std::vector<std::pair<QString, QStringList>> tables{
-        {QStringLiteral("Recipes"), recipeColumnNames}};
+        {QStringLiteral("Recipes"), QStringList{QStringLiteral("id")} + recipeColumnNames()}};
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
         tables.push_back({lookup.table, {QStringLiteral("id"), lookup.valueColumn}});
     }
@@ -96,7 +92,7 @@ void BackupAllData()
         // A connection of its own reads the snapshot, so App.db stays as it is, connected
         // or not.
         platform::SQLiteDatabase database;
-        database.setDatabaseFile(RecipeDatabase().DatabaseFile());
+        database.setDatabaseFile(EnsureDatabaseConnected(Connecting::AsFound).DatabaseFile());
         RefuseRecipeDatabaseFile(target);
         database.Connect();
         platform::DatabaseSnapshot(database, target).Commit();
@@ -120,7 +116,7 @@ void RestoreAllData(const std::function<void()>& emptyRecipeList)
         return;
     }
     try {
-        platform::SQLiteDatabase& database = RecipeDatabase();
+        platform::SQLiteDatabase& database = EnsureDatabaseConnected(Connecting::AsFound);
         platform::SQLiteDatabase chosen;
         openSoundRecipeDatabase(chosen, source);
         platform::DatabaseSnapshot copy(chosen, database.DatabaseFile());

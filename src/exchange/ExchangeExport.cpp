@@ -2,23 +2,14 @@
 
 #include "app/RecipeSchema.h"
 #include "app/SqlText.h"
-#include "exchange/RecipeColumns.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
-
-#include <QHash>
+#include "store/RecipeColumns.h"
+#include "store/RecipeStore.h"
 
 using platform::DatabaseException;
 using platform::RuntimeException;
-
-namespace {
-QString sqlLiteral(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("NULL") : u'\'' + EscapeSQL(value.toString()) + u'\'';
-}
-
-} // namespace
 
 void CreateExportTables(platform::SQLiteDatabase& exportDb)
 {
@@ -64,34 +55,24 @@ void ExportLookupData(platform::SQLiteDatabase& exportDb, const QString& table,
 void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDatabase& recipes,
                       qint64 recipeId)
 {
-    const platform::RowSet rows = recipes.SelectSQL(
-        QStringLiteral("SELECT * FROM Recipes WHERE id = ") + QString::number(recipeId));
-    if (rows.IsEmpty()) {
+    const std::optional<Recipe> stored = RecipeStore(recipes).find(recipeId);
+    if (!stored) {
         throw RuntimeException(QStringLiteral("Recipe not found"));
     }
-    const platform::DatabaseRow& row = rows.RowAt(0);
-    QHash<QString, QString> values;
+    Recipe exported;
     for (const RecipeColumn& column : recipeColumns()) {
-        values.insert(column.column, WithoutNul(row.Column(column.column).StringValue(),
-                                                QStringLiteral("exported ") + column.column));
+        exported.*column.field =
+            withoutNul(stored->value(column.column), QStringLiteral("exported ") + column.column);
     }
 
     // The lookup columns of a recipe carry the names of the lookup tables' value columns.
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
         ExportLookupData(exportDb, lookup.table, lookup.valueColumn,
-                         values.value(lookup.valueColumn));
+                         exported.value(lookup.valueColumn));
     }
 
-    QStringList names{QStringLiteral("id")};
-    QStringList literals{QStringLiteral("1")};
-    for (const RecipeColumn& column : recipeColumns()) {
-        const QString& value = values.value(column.column);
-        names << recipeColumnInSql(column.column);
-        literals << sqlLiteral(column.numeric ? PrepareValueForSQL(value) : QVariant(value));
-    }
     try {
-        exportDb.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") + names.join(u", ") +
-                            QStringLiteral(") VALUES (") + literals.join(u", ") + u')');
+        RecipeStore(exportDb).insertAsRecipeOne(exported);
     } catch (const DatabaseException& e) {
         throw RuntimeException(QStringLiteral("Failed to export recipe: ") + e.Message);
     }

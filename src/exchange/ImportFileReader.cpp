@@ -2,10 +2,11 @@
 
 #include "app/RecipeSchema.h"
 #include "exchange/ImportMerge.h"
-#include "exchange/RecipeColumns.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeColumns.h"
+#include "store/RecipeStore.h"
 
 #include <sqlite3.h>
 
@@ -13,27 +14,6 @@ using platform::DatabaseException;
 using platform::DebugLog;
 
 namespace {
-// Only the recipe columns that the file's Recipes table has, so no other column, however
-// large, is ever read.
-QString importRecipeQuery(platform::SQLiteDatabase& importDb)
-{
-    QStringList present;
-    for (const platform::DatabaseRow& row :
-         importDb.SelectSQL(QStringLiteral("SELECT name FROM pragma_table_xinfo('Recipes')"))) {
-        present << row.ColumnAt(0).StringValue();
-    }
-    QStringList names;
-    for (const RecipeColumn& column : recipeColumns()) {
-        if (present.contains(column.column, Qt::CaseInsensitive)) {
-            names << quotedName(column.column);
-        }
-    }
-    // With none of them the row still comes, and the first required column is missing.
-    return QStringLiteral("SELECT ") +
-           (names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", "))) +
-           QStringLiteral(" FROM Recipes LIMIT 1");
-}
-
 bool tooLong(const DatabaseException& e)
 {
     return e.ErrorNumber == SQLITE_TOOBIG;
@@ -59,9 +39,7 @@ bool ValidateImportFile(platform::SQLiteDatabase& importDb)
         }
     }
     try {
-        const platform::RowSet rows =
-            importDb.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM Recipes"));
-        if (rows.IsEmpty() || rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() == 0) {
+        if (RecipeStore(importDb).count() == 0) {
             DebugLog(QStringLiteral("No recipes found in import file"));
             return false;
         }
@@ -72,7 +50,7 @@ bool ValidateImportFile(platform::SQLiteDatabase& importDb)
     return true;
 }
 
-ImportFileCheck CheckImportFile(platform::SQLiteDatabase& importDb)
+ImportFileCheck checkImportFile(platform::SQLiteDatabase& importDb)
 {
     // A damaged page can read as a row of NULLs without any error.
     try {
@@ -86,12 +64,9 @@ ImportFileCheck CheckImportFile(platform::SQLiteDatabase& importDb)
         return tooLong(e) ? ImportFileCheck::TooLong : ImportFileCheck::Damaged;
     }
     try {
-        QStringList queries{importRecipeQuery(importDb)};
+        RecipeStore(importDb).first();
         for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-            queries << LookupValuesQuery(lookup.table, lookup.valueColumn);
-        }
-        for (const QString& query : queries) {
-            importDb.SelectSQL(query);
+            importDb.SelectSQL(LookupValuesQuery(lookup.table, lookup.valueColumn));
         }
     } catch (const DatabaseException& e) {
         if (tooLong(e)) {
@@ -106,23 +81,15 @@ ImportFileCheck CheckImportFile(platform::SQLiteDatabase& importDb)
 std::optional<RecipeImportRecord> GetImportRecipeData(platform::SQLiteDatabase& importDb)
 {
     try {
-        const platform::RowSet rows = importDb.SelectSQL(importRecipeQuery(importDb));
-        if (rows.IsEmpty()) {
+        const std::optional<Recipe> recipe = RecipeStore(importDb).first();
+        if (!recipe) {
             return std::nullopt;
         }
-        const platform::DatabaseRow& row = rows.RowAt(0);
         RecipeImportRecord record;
         for (const RecipeColumn& column : recipeColumns()) {
-            if (column.required) {
-                record.setValue(column.key, row.Column(column.column).StringValue());
-                continue;
-            }
-            try {
-                record.setValue(column.key, row.Column(column.column).StringValue());
-            } catch (const platform::RuntimeException&) {
-                // An optional column the file lacks counts as empty.
-                record.setValue(column.key, QString());
-            }
+            // An optional column the file lacks counts as empty.
+            record.setValue(column.key, column.required ? recipe->value(column.column)
+                                                        : recipe->valueOr(column.column, {}));
         }
         return record;
     } catch (const DatabaseException& e) {

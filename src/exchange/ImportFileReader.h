@@ -18,7 +18,7 @@ enum class ImportFileCheck { Sound, Damaged, TooLong };
 // neither a damaged file nor one holding a value longer than the import connection allows
 // (SQLiteDatabase::UntrustedValueLimit) gets further. Says why in the debug output only;
 // other read failures are left to the reading steps.
-ImportFileCheck CheckImportFile(platform::SQLiteDatabase& importDb);
+ImportFileCheck checkImportFile(platform::SQLiteDatabase& importDb);
 
 // The first recipe row of the import database, or nothing when it has none or cannot be
 // read. A required column the row lacks throws (InvalidArgumentException).

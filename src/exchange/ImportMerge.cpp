@@ -2,13 +2,12 @@
 
 #include "app/RecipeSchema.h"
 #include "app/SqlText.h"
-#include "exchange/RecipeColumns.h"
 #include "exchange/RecipeImportRecord.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
-
-#include <QStringList>
+#include "store/RecipeColumns.h"
+#include "store/RecipeStore.h"
 
 using platform::DatabaseException;
 using platform::DebugLog;
@@ -41,7 +40,7 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
                              .arg(table));
                 continue;
             }
-            const QString value = WithoutNul(row.Column(column).StringValue(),
+            const QString value = withoutNul(row.Column(column).StringValue(),
                                              QStringLiteral("imported ") + table + u' ' + column);
             if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
                 continue;
@@ -89,18 +88,12 @@ bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
 
 void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImportRecord& record)
 {
-    QStringList names;
-    QVariantList values;
+    Recipe recipe;
     for (const RecipeColumn& column : recipeColumns()) {
-        const QString value = record.value(column.key);
-        names << recipeColumnInSql(column.column);
-        values << (column.numeric ? PrepareValueForSQL(value) : QVariant(value));
+        recipe.*column.field = record.value(column.key);
     }
-    const QStringList placeholders(names.size(), QStringLiteral("?"));
     try {
-        recipes.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") + names.join(u", ") +
-                               QStringLiteral(") VALUES (") + placeholders.join(u", ") + u')',
-                           values);
+        RecipeStore(recipes).insertBound(recipe);
     } catch (const DatabaseException& e) {
         throw platform::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
     }

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/ListBox.h"
 #include "report/OutputText.h"
 
@@ -68,11 +69,9 @@ void ExportSelectedRecipe(const platform::ListBox& recipeList)
     if (target.isEmpty()) {
         return;
     }
-    platform::SQLiteDatabase* recipes = nullptr;
-    try {
-        recipes = &EnsureDatabaseConnected();
-    } catch (const DatabaseException& e) {
-        dialogs.messageBox(QStringLiteral("Database connection error: ") + e.Message);
+    platform::SQLiteDatabase* recipes =
+        databaseOrReport({QStringLiteral("Database connection error: "), std::nullopt});
+    if (!recipes) {
         return;
     }
     try {

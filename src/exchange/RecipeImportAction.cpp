@@ -34,7 +34,7 @@ bool importFrom(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& re
                 QString& importedName)
 {
     Dialogs& dialogs = Dialogs::instance();
-    const ImportFileCheck check = CheckImportFile(importDb);
+    const ImportFileCheck check = checkImportFile(importDb);
     if (check == ImportFileCheck::TooLong) {
         importDb.Close();
         dialogs.messageBox(
@@ -85,11 +85,9 @@ void ImportRecipeFile(const std::function<void()>& reloadList)
         dialogs.messageBox(QStringLiteral("Selected file does not exist."));
         return;
     }
-    platform::SQLiteDatabase* recipes = nullptr;
-    try {
-        recipes = &EnsureDatabaseConnected();
-    } catch (const DatabaseException& e) {
-        dialogs.messageBox(QStringLiteral("Main database connection error: ") + e.Message);
+    platform::SQLiteDatabase* recipes =
+        databaseOrReport({QStringLiteral("Main database connection error: "), std::nullopt});
+    if (!recipes) {
         return;
     }
     try {

@@ -15,7 +15,7 @@ QString RecipeImportRecord::value(const QString& key) const
 
 void RecipeImportRecord::setValue(const QString& key, const QString& value)
 {
-    const QString kept = WithoutNul(value, QStringLiteral("imported ") + key);
+    const QString kept = withoutNul(value, QStringLiteral("imported ") + key);
     for (auto& entry : m_entries) {
         if (entry.first == key) {
             entry.second = kept;

@@ -2,15 +2,13 @@
 
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
-#include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeStore.h"
 
 bool RecipeExistsByName(platform::SQLiteDatabase& recipes, const QString& name)
 {
     // The name comes from an import file: it is bound, never part of the SQL text.
     try {
-        const platform::RowSet rows = recipes.SelectSQL(
-            QStringLiteral("SELECT COUNT(*) as count FROM Recipes WHERE Name = ?"), {name});
-        return !rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0;
+        return RecipeStore(recipes).countNamed(name) > 0;
     } catch (const platform::DatabaseException& e) {
         platform::DebugLog(QStringLiteral("Error checking if recipe exists: ") + e.Message);
         return false;

@@ -10,13 +10,10 @@ using platform::Dialogs;
 std::optional<RecipePrintRecord> ReadRecipeForOutput(qint64 recipeId,
                                                      const QString& noRecordMessage)
 {
-    platform::SQLiteDatabase* db = nullptr;
-    try {
-        db = &EnsureDatabaseConnected();
-    } catch (const platform::DatabaseException& e) {
-        Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
+    platform::SQLiteDatabase* db =
+        databaseOrReport({QStringLiteral("Database connection error: "), std::nullopt});
+    if (!db)
         return std::nullopt;
-    }
     auto record = GetRecipeForPrint(*db, recipeId);
     if (!record)
         Dialogs::instance().messageBox(noRecordMessage);

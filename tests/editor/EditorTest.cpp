@@ -12,11 +12,8 @@ void EditorTest::SetUp()
 
 RecipeWindow* EditorTest::openEditor(const QString& mode, qint64 recipeId)
 {
-    MainWindow* main = MainWindow::instance();
-    main->Mode = mode;
-    main->EditRecipeID = recipeId;
-    RecipeWindow* editor = RecipeWindow::instance();
-    editor->Show();
+    MainWindow::instance()->openEditor(mode, recipeId);
+    RecipeWindow* editor = RecipeWindow::openInstance();
     processEvents();
     return editor;
 }

@@ -1,18 +1,18 @@
 #include "EditorTest.h"
 #include "editor/InputWindow.h"
-#include "editor/RecipeStatements.h"
 #include "editor/RecipeWindow.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PopupMenu.h"
+#include "store/RecipeColumns.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
-const QStringList kAllColumns = QStringList{"id"} + RecipeFormColumns();
+const QStringList kAllColumns = QStringList{"id"} + recipeColumnNames();
 
 class RecipeRoundTripTest : public EditorTest {
 protected:
@@ -26,7 +26,7 @@ protected:
     qint64 store(const QVariantList& values)
     {
         QStringList names;
-        for (const QString& column : RecipeFormColumns()) {
+        for (const QString& column : recipeColumnNames()) {
             names << '"' + column + '"';
         }
         db().ExecuteSQL("INSERT INTO Recipes (" + names.join(", ") + ") VALUES (" +

@@ -1,7 +1,7 @@
 #include "EditorTest.h"
 #include "app/App.h"
 #include "browser/MainWindow.h"
-#include "editor/RecipeStatements.h"
+#include "editor/RecipeCheck.h"
 #include "editor/RecipeWindow.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/CustomButton.h"
@@ -89,47 +89,6 @@ protected:
 };
 } // namespace
 
-TEST_F(RecipeSavingTest, StatementTextsAreExact)
-{
-    RecipeInput soup;
-    soup.name = "Tom's Soup";
-    soup.description = "Hearty";
-    soup.ingredients = "[]";
-    soup.instructions = "Simmer.";
-    soup.prepTime = "30";
-    soup.servings = "4";
-    soup.method = "Simmer";
-    soup.difficulty = 3;
-    EXPECT_EQ(NewRecipeInsertSQL(soup),
-              R"(INSERT INTO Recipes ("Name", "Description", "Ingredients", "Instructions", )"
-              R"("Time To Prepare", "Servings", "Cuisine Type", "Cooking Method", "Category", )"
-              R"("Difficulty Level", "Ratings") VALUES ('Tom''s Soup', 'Hearty', '[]', )"
-              R"('Simmer.', 30, 4, '', 'Simmer', '', 3, NULL))");
-
-    RecipeInput pancakes;
-    pancakes.name = "Granny's Pancakes";
-    pancakes.description = "Fluffy";
-    pancakes.ingredients = "[]";
-    pancakes.instructions = "Mix and fry";
-    pancakes.prepTime = "020";
-    pancakes.servings = "4";
-    pancakes.cuisine = "American";
-    pancakes.category = "Breakfast";
-    pancakes.difficulty = 3;
-    pancakes.rating = 8;
-    EXPECT_EQ(RecipeUpdateSQL(pancakes, 12),
-              R"(UPDATE Recipes SET "Name" = 'Granny''s Pancakes', "Description" = 'Fluffy', )"
-              R"("Ingredients" = '[]', "Instructions" = 'Mix and fry', "Time To Prepare" = 20, )"
-              R"("Servings" = 4, "Cuisine Type" = 'American', "Cooking Method" = '', )"
-              R"("Category" = 'Breakfast', "Difficulty Level" = 3, "Ratings" = 8 WHERE id = 12)");
-
-    const std::pair<const char*, const char*> plain[] = {
-        {"045", "45"}, {"12.50", "12.5"}, {"-0", "0"}, {"-007.0", "-7"}, {"0.0", "0"}};
-    for (const auto& [typed, written] : plain) {
-        EXPECT_EQ(PlainDecimal(typed), written) << typed;
-    }
-}
-
 TEST_F(RecipeSavingTest, ValidationMessagesInTheirOrder)
 {
     RecipeWindow* editor = openEditor("Add");
@@ -170,7 +129,7 @@ TEST_F(RecipeSavingTest, ValidationMessagesInTheirOrder)
             << c.servings << "/" << c.prepTime;
         if (!valid) {
             const auto problem =
-                CheckRecipeInput(c.name, QString::fromUtf8(c.description), c.servings, c.prepTime);
+                checkRecipeInput(c.name, QString::fromUtf8(c.description), c.servings, c.prepTime);
             EXPECT_EQ(editor->focusWidget(), focusFor[problem->field]) << c.message;
         }
     }

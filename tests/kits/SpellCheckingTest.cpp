@@ -62,11 +62,9 @@ class SpellCheckingTest : public AppTest {
 public:
     RecipeWindow* editor(const char* mode)
     {
-        MainWindow::instance()->Mode = QString::fromLatin1(mode);
-        MainWindow::instance()->EditRecipeID = insertRecipe(QStringLiteral("Soup"));
-        RecipeWindow* window = RecipeWindow::instance();
-        window->Show();
-        return window;
+        MainWindow::instance()->openEditor(QString::fromLatin1(mode),
+                                           insertRecipe(QStringLiteral("Soup")));
+        return RecipeWindow::openInstance();
     }
 
     // Opens the conversation window and waits until its model list has been answered.

@@ -7,22 +7,22 @@
 namespace platform {
 
 // The life of a window that has at most one open instance, reached through
-// Self::instance(): build (constructor) -> register -> Event_Opening() -> show when
-// visible by design. A window that closed itself while opening is never shown, and
-// the registry forgets a window as soon as its close is accepted.
+// Self::instance(args...): build (constructor) -> register -> Event_Opening(args...) -> show
+// when visible by design; the open instance ignores the arguments. A window that closed itself
+// while opening is never shown, and the registry forgets a window as soon as its close is accepted.
 //
 // Self derives from ProgramWindow<Self, QMainWindow/QWidget/QDialog> and may define
 // Event_Opening() and Event_Closing().
 template <typename Self, typename Base> class ProgramWindow : public Base {
 public:
-    static Self* instance()
+    template <typename... Args> static Self* instance(const Args&... openingArgs)
     {
         if (s_open) {
             return s_open;
         }
         auto* window = new Self();
         s_open = window;
-        window->Event_Opening();
+        window->Event_Opening(openingArgs...);
         if (!window->m_closed && window->m_visibleByDesign) {
             window->Show();
         }

@@ -1,0 +1,276 @@
+#include "store/RecipeStore.h"
+
+#include "app/SqlText.h"
+#include "platform/DebugLog.h"
+#include "platform/Exceptions.h"
+#include "platform/sqlite/PreparedStatement.h"
+#include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeColumns.h"
+#include "store/RecipeStatements.h"
+
+#include <QScopeGuard>
+
+using platform::DatabaseRow;
+using platform::DebugLog;
+using platform::RuntimeException;
+
+namespace {
+void readColumn(const DatabaseRow& row, const QString& column, Recipe& recipe,
+                QString Recipe::*field)
+{
+    try {
+        recipe.*field = row.Column(column).StringValue();
+    } catch (const RuntimeException& e) {
+        recipe.unreadable.insert(column, e.Message);
+    }
+}
+
+Recipe recipeFromRow(const DatabaseRow& row)
+{
+    Recipe recipe;
+    readColumn(row, QStringLiteral("id"), recipe, &Recipe::id);
+    for (const RecipeColumn& column : recipeColumns()) {
+        readColumn(row, column.column, recipe, column.field);
+    }
+    return recipe;
+}
+
+qint64 countOf(const platform::RowSet& rows)
+{
+    return rows.IsEmpty() ? 0 : rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue();
+}
+
+QString recipeWithId(qint64 id)
+{
+    return QStringLiteral("SELECT * FROM Recipes WHERE id = ") + QString::number(id);
+}
+
+// The names of the columns that a recipe writes, as the exchange statements write them.
+QStringList exchangeNames()
+{
+    QStringList names;
+    for (const RecipeColumn& column : recipeColumns()) {
+        names << recipeColumnInSql(column.column);
+    }
+    return names;
+}
+
+// The value a column takes from an exchange file: an empty number is NULL.
+QVariant exchangeValue(const RecipeColumn& column, const QString& text)
+{
+    return column.numeric ? PrepareValueForSQL(text) : QVariant(text);
+}
+
+// A number typed into the form binds as an integer, anything else as the empty text.
+QVariant boundNumber(const QString& typed)
+{
+    const std::optional<qint64> value = parseWholeNumber(typed);
+    return value ? QVariant(*value) : QVariant(QStringLiteral(""));
+}
+
+// What the list shows of one row; a row that cannot be read throws.
+RecipeSummary summaryFromRow(const DatabaseRow& row)
+{
+    RecipeSummary summary;
+    summary.id = row.Column(QStringLiteral("id")).IntegerValue();
+    summary.name = row.Column(QStringLiteral("Name")).StringValue();
+    try {
+        summary.servings = row.Column(QStringLiteral("Servings")).Value();
+    } catch (const RuntimeException&) {
+    }
+    return summary;
+}
+
+QString listQuery(const std::optional<QString>& category, const QString& search)
+{
+    QStringList conditions;
+    if (category) {
+        conditions << QStringLiteral("Category = '") + EscapeSQL(*category) + u'\'';
+        DebugLog(QStringLiteral("Filtering by category: ") + *category);
+    } else {
+        DebugLog(QStringLiteral("No category filter - showing all categories"));
+    }
+    if (!search.isEmpty()) {
+        conditions << QStringLiteral("Name LIKE '%") + EscapeSQL(search) + QStringLiteral("%'");
+        DebugLog(QStringLiteral("Filtering by search text: ") + search);
+    }
+    QString sql = QStringLiteral("SELECT id, Name, Servings FROM Recipes");
+    if (!conditions.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+    return sql + QStringLiteral(" ORDER BY Name");
+}
+} // namespace
+
+std::vector<RecipeSummary> RecipeStore::summaries(const std::optional<QString>& category,
+                                                  const QString& search)
+{
+    const QString sql = listQuery(category, search);
+    DebugLog(QStringLiteral("SQL: ") + sql);
+    std::vector<RecipeSummary> rows;
+    for (const DatabaseRow& row : m_db.SelectSQL(sql)) {
+        try {
+            rows.push_back(summaryFromRow(row));
+        } catch (const RuntimeException& e) {
+            DebugLog(QStringLiteral("Error reading recipe row: ") + e.Message);
+        }
+    }
+    return rows;
+}
+
+std::vector<Recipe> RecipeStore::loadForEditing(qint64 id)
+{
+    const QString sql = recipeWithId(id);
+    DebugLog(QStringLiteral("SQL: ") + sql);
+    return select(sql);
+}
+
+std::optional<Recipe> RecipeStore::find(qint64 id)
+{
+    return selectFirst(recipeWithId(id));
+}
+
+std::optional<Recipe> RecipeStore::first()
+{
+    QStringList present;
+    for (const DatabaseRow& row :
+         m_db.SelectSQL(QStringLiteral("SELECT name FROM pragma_table_xinfo('Recipes')"))) {
+        present << row.ColumnAt(0).StringValue();
+    }
+    QStringList names;
+    for (const RecipeColumn& column : recipeColumns()) {
+        if (present.contains(column.column, Qt::CaseInsensitive)) {
+            names << quotedName(column.column);
+        }
+    }
+    // With none of them the row still comes, and every recipe column is unreadable.
+    return selectFirst(
+        QStringLiteral("SELECT ") +
+        (names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", "))) +
+        QStringLiteral(" FROM Recipes LIMIT 1"));
+}
+
+qint64 RecipeStore::count()
+{
+    return countOf(m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM Recipes")));
+}
+
+qint64 RecipeStore::countNamed(const QString& name)
+{
+    return countOf(m_db.SelectSQL(
+        QStringLiteral("SELECT COUNT(*) as count FROM Recipes WHERE Name = ?"), {name}));
+}
+
+void RecipeStore::insertAsText(const Recipe& recipe)
+{
+    const QString sql = newRecipeInsertSql(recipe);
+    DebugLog(QStringLiteral("Direct SQL: ") + sql);
+    m_db.ExecuteSQL(sql);
+}
+
+void RecipeStore::insertPrepared(const std::function<Recipe()>& read)
+{
+    bool committed = false;
+    const auto rollback = qScopeGuard([this, &committed] {
+        if (!committed) {
+            try {
+                m_db.ExecuteSQL(QStringLiteral("ROLLBACK;"));
+            } catch (...) {
+            }
+        }
+    });
+    m_db.ExecuteSQL(QStringLiteral("BEGIN TRANSACTION;"));
+    platform::PreparedStatement insert = m_db.Prepare(
+        newRecipeInsert(QStringList(qsizetype(recipeColumns().size()), QStringLiteral("?"))));
+    const Recipe recipe = read();
+    int index = 0;
+    for (const RecipeColumn& column : recipeColumns()) {
+        const QString& text = recipe.*column.field;
+        insert.Bind(index++, column.numeric ? boundNumber(text) : QVariant(text));
+        if (column.field == &Recipe::ingredients) {
+            DebugLog(QStringLiteral("Binding ingredients JSON: ") + text);
+        }
+    }
+    insert.ExecuteSQL();
+    m_db.ExecuteSQL(QStringLiteral("COMMIT;"));
+    committed = true;
+}
+
+void RecipeStore::insertBound(const Recipe& recipe)
+{
+    QVariantList values;
+    for (const RecipeColumn& column : recipeColumns()) {
+        values << exchangeValue(column, recipe.*column.field);
+    }
+    const QStringList placeholders(values.size(), QStringLiteral("?"));
+    m_db.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") + exchangeNames().join(u", ") +
+                        QStringLiteral(") VALUES (") + placeholders.join(u", ") + u')',
+                    values);
+}
+
+void RecipeStore::insertAsRecipeOne(const Recipe& recipe)
+{
+    QStringList literals{QStringLiteral("1")};
+    for (const RecipeColumn& column : recipeColumns()) {
+        literals << sqlLiteral(exchangeValue(column, recipe.*column.field));
+    }
+    m_db.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") +
+                    (QStringList{QStringLiteral("id")} + exchangeNames()).join(u", ") +
+                    QStringLiteral(") VALUES (") + literals.join(u", ") + u')');
+}
+
+void RecipeStore::update(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns)
+{
+    const QString sql = recipeUpdateSql(recipe, id, keptColumns);
+    DebugLog(QStringLiteral("Direct SQL: ") + sql);
+    m_db.ExecuteSQL(sql);
+}
+
+qint64 RecipeStore::lastInsertedId()
+{
+    qint64 newId = 0;
+    for (const DatabaseRow& row :
+         m_db.SelectSQL(QStringLiteral("SELECT last_insert_rowid() AS last_id;"))) {
+        try {
+            newId = storedWholeNumber(row.Column(QStringLiteral("last_id")).StringValue());
+            DebugLog(QStringLiteral("Last inserted ID: ") + QString::number(newId));
+        } catch (const RuntimeException& e) {
+            DebugLog(QStringLiteral("Error getting last inserted ID: ") + e.Message);
+        }
+    }
+    return newId;
+}
+
+std::optional<Recipe> RecipeStore::readBack(qint64 id)
+{
+    const QString sql = QStringLiteral("SELECT id, Name, Ingredients FROM Recipes WHERE id = ") +
+                        QString::number(id) + u';';
+    DebugLog(QStringLiteral("Verification SQL: ") + sql);
+    return selectFirst(sql);
+}
+
+void RecipeStore::remove(qint64 id)
+{
+    DebugLog(QStringLiteral("Attempting to delete recipe ID: ") + QString::number(id));
+    const QString sql = QStringLiteral("DELETE FROM Recipes WHERE id = ") + QString::number(id);
+    DebugLog(QStringLiteral("Delete SQL: ") + sql);
+    m_db.ExecuteSQL(sql);
+}
+
+std::vector<Recipe> RecipeStore::select(const QString& sql)
+{
+    std::vector<Recipe> recipes;
+    for (const DatabaseRow& row : m_db.SelectSQL(sql)) {
+        recipes.push_back(recipeFromRow(row));
+    }
+    return recipes;
+}
+
+std::optional<Recipe> RecipeStore::selectFirst(const QString& sql)
+{
+    const platform::RowSet rows = m_db.SelectSQL(sql);
+    if (rows.IsEmpty()) {
+        return std::nullopt;
+    }
+    return recipeFromRow(rows.RowAt(0));
+}

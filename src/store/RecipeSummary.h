@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// One row of the recipe list: the id, the name, and the servings in the kind they are stored
+// in (null when NULL or unreadable).
+struct RecipeSummary {
+    qint64 id = 0;
+    QString name;
+    QVariant servings;
+};
