@@ -10,8 +10,9 @@
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv);
     // The ingredient reader logs every line; keep the output to the timing.
     platform::setDebugLogSink([](const QString&) {});
@@ -20,13 +21,15 @@ int main(int argc, char** argv)
     record.Name = QStringLiteral("Benchmark stew");
     record.Description = QStringLiteral("A recipe as large as users write them.");
     QStringList ingredients;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         ingredients << QStringLiteral(
                            R"({"id":%1,"name":"Ingredient %1","quantity":"2","unit":"g"})")
                            .arg(i);
+    }
     record.Ingredients = QLatin1Char('[') + ingredients.join(',') + QLatin1Char(']');
-    while (record.Instructions.size() < 20000)
+    while (record.Instructions.size() < 20000) {
         record.Instructions += QStringLiteral("Stir the pot and simmer gently. ");
+    }
     record.Instructions.truncate(20000);
 
     QElapsedTimer timer;

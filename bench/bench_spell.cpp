@@ -82,16 +82,18 @@ void measure(const char* title, int paragraphLength)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
 
     kits::SpellChecker& checker = kits::SpellChecker::shared();
     QElapsedTimer timer;
     timer.start();
     checker.isMisspelt(u"start");
-    while (!checker.isMisspelt(u"tomatoe") && timer.elapsed() < 10000)
+    while (!checker.isMisspelt(u"tomatoe") && timer.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     if (!checker.isMisspelt(u"tomatoe")) {
         std::printf("No dictionary: install hunspell-en-us\n");
         return 1;

@@ -66,7 +66,7 @@ platform::SQLiteDatabase* databaseOrReport(const DatabaseFailureReport& report,
     return nullptr;
 }
 
-void RefuseRecipeDatabaseFile(const QString& path)
+void refuseRecipeDatabaseFile(const QString& path)
 {
     if (!path.isEmpty() && namesRecipeDatabase(path)) {
         throw platform::IOException(QStringLiteral("The chosen file is the recipe database."));

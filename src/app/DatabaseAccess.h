@@ -38,4 +38,4 @@ platform::SQLiteDatabase* databaseOrReport(const DatabaseFailureReport& report,
 // No save may replace the live recipe database file: throws IOException ("The chosen file
 // is the recipe database.") when the path names it, also through a link or "..". An empty
 // path names no file.
-void RefuseRecipeDatabaseFile(const QString& path);
+void refuseRecipeDatabaseFile(const QString& path);

@@ -6,6 +6,6 @@
 
 void WriteConversationFile(const QString& path, const QByteArray& content)
 {
-    RefuseRecipeDatabaseFile(path);
+    refuseRecipeDatabaseFile(path);
     platform::saveAtomically(path, content);
 }

@@ -34,10 +34,11 @@ QStringList objectTexts(const QString& body)
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body.at(i);
         if (inString) {
-            if (c == u'\\')
+            if (c == u'\\') {
                 ++i;
-            else if (c == u'"')
+            } else if (c == u'"') {
                 inString = false;
+            }
         } else if (c == u'"') {
             inString = true;
         } else if (c == u'{') {
@@ -49,8 +50,9 @@ QStringList objectTexts(const QString& body)
             start = i + 1;
         }
     }
-    if (start < body.size())
+    if (start < body.size()) {
         pieces.append(body.mid(start));
+    }
     return pieces;
 }
 
@@ -78,8 +80,9 @@ QChar unescaped(QChar c)
 
 int hexValue(QChar c)
 {
-    if (c >= u'0' && c <= u'9')
+    if (c >= u'0' && c <= u'9') {
         return c.unicode() - u'0';
+    }
     const char16_t lower = c.unicode() | 0x20;
     return lower >= u'a' && lower <= u'f' ? lower - u'a' + 10 : -1;
 }
@@ -87,13 +90,15 @@ int hexValue(QChar c)
 // The code unit written as four hexadecimal digits after the "\u" at `at`, or nothing.
 std::optional<char16_t> escapedUnit(const QString& text, qsizetype at)
 {
-    if (at + 6 > text.size() || text.at(at) != u'\\' || text.at(at + 1) != u'u')
+    if (at + 6 > text.size() || text.at(at) != u'\\' || text.at(at + 1) != u'u') {
         return std::nullopt;
+    }
     char16_t unit = 0;
     for (qsizetype i = at + 2; i < at + 6; ++i) {
         const int digit = hexValue(text.at(i));
-        if (digit < 0)
+        if (digit < 0) {
             return std::nullopt;
+        }
         unit = char16_t(unit * 16 + digit);
     }
     return unit;
@@ -105,15 +110,17 @@ std::optional<char16_t> escapedUnit(const QString& text, qsizetype at)
 qsizetype appendEscapedUnit(const QString& text, qsizetype at, QString& value)
 {
     const std::optional<char16_t> unit = escapedUnit(text, at);
-    if (!unit || *unit == 0 || QChar::isLowSurrogate(*unit))
+    if (!unit || *unit == 0 || QChar::isLowSurrogate(*unit)) {
         return 0;
+    }
     if (!QChar::isHighSurrogate(*unit)) {
         value.append(QChar(*unit));
         return 6;
     }
     const std::optional<char16_t> low = escapedUnit(text, at + 6);
-    if (!low || !QChar::isLowSurrogate(*low))
+    if (!low || !QChar::isLowSurrogate(*low)) {
         return 0;
+    }
     value.append(QChar(*unit)).append(QChar(*low));
     return 12;
 }
@@ -124,8 +131,9 @@ QString stringValue(const QString& text, qsizetype open)
     QString value;
     for (qsizetype i = open + 1; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'"')
+        if (c == u'"') {
             return value;
+        }
         if (c != u'\\') {
             value.append(c);
             continue;
@@ -134,13 +142,15 @@ QString stringValue(const QString& text, qsizetype open)
             i += taken - 1;
             continue;
         }
-        if (++i == text.size())
+        if (++i == text.size()) {
             break;
+        }
         const QChar decoded = unescaped(text.at(i));
-        if (decoded.isNull())
+        if (decoded.isNull()) {
             value.append(c).append(text.at(i));
-        else
+        } else {
             value.append(decoded);
+        }
     }
     return {};
 }
@@ -148,8 +158,9 @@ QString stringValue(const QString& text, qsizetype open)
 QString bareValue(const QString& text, qsizetype from)
 {
     qsizetype end = from;
-    while (end < text.size() && text.at(end) != u',' && text.at(end) != u'}')
+    while (end < text.size() && text.at(end) != u',' && text.at(end) != u'}') {
         ++end;
+    }
     const QString value = text.mid(from, end - from).trimmed();
     return value.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0 ? QString() : value;
 }
@@ -161,8 +172,9 @@ bool isValueSpace(QChar c)
 
 qsizetype skipValueSpace(const QString& text, qsizetype at)
 {
-    while (at < text.size() && isValueSpace(text.at(at)))
+    while (at < text.size() && isValueSpace(text.at(at))) {
         ++at;
+    }
     return at;
 }
 
@@ -174,8 +186,9 @@ qsizetype valueStart(const QString& objectText, const QString& key)
     for (qsizetype found = objectText.indexOf(quoted, 0, Qt::CaseInsensitive); found >= 0;
          found = objectText.indexOf(quoted, found + 1, Qt::CaseInsensitive)) {
         const qsizetype colon = skipValueSpace(objectText, found + quoted.size());
-        if (colon < objectText.size() && objectText.at(colon) == u':')
+        if (colon < objectText.size() && objectText.at(colon) == u':') {
             return colon + 1;
+        }
     }
     return -1;
 }
@@ -267,8 +280,9 @@ IngredientsReading ReadIngredientsText(const QString& text)
     IngredientsReading reading;
     try {
         QString body = text.trimmed();
-        if (body.startsWith(u'[') && body.endsWith(u']'))
+        if (body.startsWith(u'[') && body.endsWith(u']')) {
             body = body.mid(1, body.size() - 2);
+        }
         for (const QString& object : objectTexts(body)) {
             reading.objects.append(object);
             reading.rows.append({ExtractJSONValue(object, QStringLiteral("id")),
@@ -285,12 +299,15 @@ IngredientsReading ReadIngredientsText(const QString& text)
 QString ExtractJSONValue(const QString& objectText, const QString& key)
 {
     const qsizetype start = valueStart(objectText, key);
-    if (start < 0)
+    if (start < 0) {
         return {};
+    }
     const qsizetype at = skipValueSpace(objectText, start);
-    if (at == objectText.size())
+    if (at == objectText.size()) {
         return {};
-    if (objectText.at(at) == u'"')
+    }
+    if (objectText.at(at) == u'"') {
         return stringValue(objectText, at);
+    }
     return bareValue(objectText, at);
 }

@@ -93,7 +93,7 @@ void BackupAllData()
         // or not.
         platform::SQLiteDatabase database;
         database.setDatabaseFile(EnsureDatabaseConnected(Connecting::AsFound).DatabaseFile());
-        RefuseRecipeDatabaseFile(target);
+        refuseRecipeDatabaseFile(target);
         database.Connect();
         platform::DatabaseSnapshot(database, target).Commit();
     } catch (const RuntimeException& e) {

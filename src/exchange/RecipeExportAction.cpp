@@ -75,7 +75,7 @@ void ExportSelectedRecipe(const platform::ListBox& recipeList)
         return;
     }
     try {
-        RefuseRecipeDatabaseFile(target);
+        refuseRecipeDatabaseFile(target);
         writeExchangeFile(*recipes, recipeId, target);
     } catch (const RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Error exporting recipe: ") + e.Message);

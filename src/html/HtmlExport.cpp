@@ -34,7 +34,8 @@ void ExportRecipeHtml(qint64 recipeId, const QString& recipeName)
                   [](const RecipePrintRecord& record, const QString& path) {
                       // Only a page that was saved is opened; a failed save must not show an
                       // older file of that name.
-                      if (SaveHTMLToFile(GenerateRecipeHTML(record), path))
+                      if (SaveHTMLToFile(GenerateRecipeHTML(record), path)) {
                           Dialogs::instance().openUrl(QUrl::fromLocalFile(path));
+                      }
                   });
 }

@@ -99,7 +99,8 @@ const char* const kLines[] = {
 QString GetRecipeCSS()
 {
     QString css;
-    for (const char* line : kLines)
+    for (const char* line : kLines) {
         css += QLatin1String(line) + kHtmlLineEnd;
+    }
     return css;
 }

@@ -66,18 +66,21 @@ void addIngredients(Page& page, const QString& ingredientsText)
         .line(QStringLiteral("      <h2>Ingredients</h2>"))
         .line(QStringLiteral("      <ul class=\"ingredients-list\">"));
     const QStringList lines = ParseIngredientsForPrint(ingredientsText);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
         page.line(QStringLiteral("        <li>No ingredients listed</li>"));
-    for (const QString& line : lines)
+    }
+    for (const QString& line : lines) {
         page.line(QStringLiteral("        <li>") + EscapeHTML(line) + QStringLiteral("</li>"));
+    }
     page.line(QStringLiteral("      </ul>")).line(QStringLiteral("    </div>"));
 }
 
 void addTextSection(Page& page, const char* heading, const QString& open, const QString& close,
                     const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return;
+    }
     page.line(QStringLiteral("    <div class=\"section\">"))
         .line(QStringLiteral("      <h2>%1</h2>").arg(QLatin1String(heading)))
         .line(open + paragraphText(text) + close)

@@ -14,8 +14,9 @@ bool isEmptyList(const QString& text)
 
 void addLine(QStringList& lines, const QString& line)
 {
-    if (line.isEmpty())
+    if (line.isEmpty()) {
         return;
+    }
     lines.append(line);
     DebugLog(QStringLiteral("Added ingredient: ") + line);
 }
@@ -25,8 +26,9 @@ void addLine(QStringList& lines, const QString& line)
 QString ExtractValueFromPair(const QString& piece)
 {
     const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-    if (colon < 0)
+    if (colon < 0) {
         return {};
+    }
     QString value = piece.mid(colon + 1);
     value.remove(QLatin1Char('"'));
     value.remove(QLatin1Char(':'));
@@ -35,11 +37,13 @@ QString ExtractValueFromPair(const QString& piece)
 
 QString ComposeIngredientLine(const QString& name, const QString& quantity, const QString& unit)
 {
-    if (quantity.isEmpty() || quantity == QLatin1String("0"))
+    if (quantity.isEmpty() || quantity == QLatin1String("0")) {
         return name.trimmed();
+    }
     QString line = quantity;
-    if (!unit.isEmpty())
+    if (!unit.isEmpty()) {
         line += QLatin1Char(' ') + unit;
+    }
     line += QLatin1Char(' ') + name;
     return line.trimmed();
 }
@@ -48,8 +52,9 @@ QStringList ParsePlainIngredientLines(const QString& ingredientsText)
 {
     QStringList lines;
     DebugLog(QStringLiteral("Parsing ingredients JSON for print: ") + ingredientsText);
-    if (isEmptyList(ingredientsText))
+    if (isEmptyList(ingredientsText)) {
         return lines;
+    }
 
     QString text = ingredientsText;
     text.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
@@ -59,12 +64,13 @@ QStringList ParsePlainIngredientLines(const QString& ingredientsText)
         QString name, quantity, unit;
         for (const QString& rawPiece : object.split(QLatin1Char(','))) {
             const QString piece = rawPiece.trimmed();
-            if (piece.contains(QLatin1String("\"name\":"), Qt::CaseInsensitive))
+            if (piece.contains(QLatin1String("\"name\":"), Qt::CaseInsensitive)) {
                 name = ExtractValueFromPair(piece);
-            else if (piece.contains(QLatin1String("\"quantity\":"), Qt::CaseInsensitive))
+            } else if (piece.contains(QLatin1String("\"quantity\":"), Qt::CaseInsensitive)) {
                 quantity = ExtractValueFromPair(piece);
-            else if (piece.contains(QLatin1String("\"unit\":"), Qt::CaseInsensitive))
+            } else if (piece.contains(QLatin1String("\"unit\":"), Qt::CaseInsensitive)) {
                 unit = ExtractValueFromPair(piece);
+            }
         }
         addLine(lines, ComposeIngredientLine(name, quantity, unit));
     }
@@ -76,8 +82,9 @@ QStringList ParseIngredientsForPrint(const QString& ingredientsText)
     // The editor's reader decodes escapes and keeps commas, colons and quotes in values;
     // text it cannot read still shows what the plain reader makes of it.
     const IngredientsReading reading = ReadIngredientsText(ingredientsText);
-    if (reading.error)
+    if (reading.error) {
         return ParsePlainIngredientLines(ingredientsText);
+    }
     QStringList lines;
     DebugLog(QStringLiteral("Parsing ingredients JSON for print: ") + ingredientsText);
     for (qsizetype i = 0; i < reading.rows.size(); ++i) {

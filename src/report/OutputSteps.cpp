@@ -12,11 +12,13 @@ std::optional<RecipePrintRecord> ReadRecipeForOutput(qint64 recipeId,
 {
     platform::SQLiteDatabase* db =
         databaseOrReport({QStringLiteral("Database connection error: "), std::nullopt});
-    if (!db)
+    if (!db) {
         return std::nullopt;
+    }
     auto record = GetRecipeForPrint(*db, recipeId);
-    if (!record)
+    if (!record) {
         Dialogs::instance().messageBox(noRecordMessage);
+    }
     return record;
 }
 
@@ -24,14 +26,16 @@ void RunFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput&
                    const std::function<void(const RecipePrintRecord&, const QString&)>& write)
 {
     const auto record = ReadRecipeForOutput(recipeId, output.noRecordMessage);
-    if (!record)
+    if (!record) {
         return;
+    }
     try {
         const QString path = Dialogs::instance().saveFile(
             *output.type, SanitizeFileName(recipeName) + output.extension);
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             return;
-        RefuseRecipeDatabaseFile(path);
+        }
+        refuseRecipeDatabaseFile(path);
         write(*record, path);
     } catch (const platform::RuntimeException& e) {
         Dialogs::instance().messageBox(output.errorPrefix + e.Message);

@@ -16,7 +16,8 @@ QString GetValueOrDefault(const QString& value)
 QString SanitizeFileName(const QString& name)
 {
     QString result = name;
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) {
         result.replace(c, QLatin1Char('-'));
+    }
     return result;
 }

@@ -62,6 +62,7 @@ double PainterSurface::TextWidth(const QString& text) const
 
 void PainterSurface::NextPage()
 {
-    if (!m_device.newPage())
+    if (!m_device.newPage()) {
         throw platform::IOException(QStringLiteral("Could not start a new page"));
+    }
 }

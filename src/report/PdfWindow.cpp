@@ -38,8 +38,9 @@ void PdfWindow::CreateControls0()
 
 void PdfWindow::LoadPDF(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     // A file the viewer cannot read leaves it empty; nothing is reported.
     m_document->load(path);

@@ -41,8 +41,9 @@ bool WriteRecipePdf(QIODevice& out, const RecipePrintRecord& record, const QStri
     writer.setCreator(QStringLiteral("Pantrelle"));
     writer.setDocumentXmpMetadata(xmpMetadata(title));
     QPainter painter;
-    if (!painter.begin(&writer))
+    if (!painter.begin(&writer)) {
         return false;
+    }
     PainterSurface surface(painter, writer);
     DrawRecipeReport(surface, record, std::move(clock));
     painter.end();

@@ -33,8 +33,9 @@ std::optional<RecipePrintRecord> GetRecipeForPrint(platform::SQLiteDatabase& db,
 {
     try {
         const std::optional<Recipe> recipe = RecipeStore(db).find(id);
-        if (!recipe)
+        if (!recipe) {
             return std::nullopt;
+        }
         return recordFrom(*recipe);
     } catch (const RuntimeException& e) {
         // Database errors, and a table without one of the four core columns.

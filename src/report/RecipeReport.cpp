@@ -36,8 +36,9 @@ void setFont(ReportSurface& g, int size, bool bold)
 // A text that fits stays one line as it is; a longer one wraps, never to no line at all.
 QStringList linesOf(const ReportFrame& frame, const QString& text, qint64 width)
 {
-    if (frame.surface().TextWidth(text) <= double(width))
+    if (frame.surface().TextWidth(text) <= double(width)) {
         return {text};
+    }
     const QStringList lines = frame.wrapParagraph(text, double(width));
     return lines.isEmpty() ? QStringList(text) : lines;
 }
@@ -75,8 +76,9 @@ qint64 drawDetailRow(ReportFrame& frame, const std::vector<DetailCell>& cells, q
                            double(baseline));
                 g.setBold(false);
             }
-            if (line < values[i].size())
+            if (line < values[i].size()) {
                 g.DrawText(values[i][line], double(cells[i].x + kLabelToValue), double(baseline));
+            }
         }
         y = baseline + ReportFrame::kLineStep;
     }

@@ -63,11 +63,12 @@ void PrintRecipeReport(qint64 recipeId, QPrinter& printer)
 {
     const auto record =
         ReadRecipeForOutput(recipeId, QStringLiteral("Could not load recipe data for printing."));
-    if (!record || !choosePrinter(printer))
+    if (!record || !choosePrinter(printer)) {
         return;
+    }
     try {
         // Printing to a file opens it for writing: it must not be the recipe database.
-        RefuseRecipeDatabaseFile(printer.outputFileName());
+        refuseRecipeDatabaseFile(printer.outputFileName());
     } catch (const RuntimeException& e) {
         message(QStringLiteral("Error printing recipe: ") + e.Message);
         return;

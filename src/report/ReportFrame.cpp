@@ -20,8 +20,9 @@ ReportFrame::ReportFrame(ReportSurface& g, FooterClock clock) : m_g(g), m_clock(
 
 qint64 ReportFrame::CheckPageBreak(qint64 y, qint64 maxY, qint64 leftMargin, qint64 bottomMargin)
 {
-    if (y + kBreakThreshold <= maxY)
+    if (y + kBreakThreshold <= maxY) {
         return y;
+    }
     PlaceFooterAtBottom(leftMargin, bottomMargin);
     m_g.NextPage();
     m_g.setDrawingColor(Qt::black);
@@ -49,8 +50,9 @@ qint64 ReportFrame::DrawWrappedTextWithPagination(const QString& text, qint64 x,
                                                   qint64 bottomMargin)
 {
     // Empty text is no paragraph: it must not start a page that would hold only a footer.
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return y;
+    }
     for (const QString& paragraph : NormalizeLineEndings(text).split(QLatin1Char('\n'))) {
         y = CheckPageBreak(y, maxY, leftMargin, bottomMargin);
         if (paragraph.trimmed().isEmpty()) {
@@ -89,10 +91,11 @@ qint64 ReportFrame::DrawIngredientsListWithPagination(const QString& text, qint6
             const QStringList pieces = wrapParagraph(line, double(maxWidth) - indent);
             for (qsizetype i = 0; i < pieces.size(); ++i) {
                 y = CheckPageBreak(y, maxY, leftMargin, bottomMargin);
-                if (i == 0)
+                if (i == 0) {
                     m_g.DrawText(kBullet + pieces[i], double(x), double(y));
-                else
+                } else {
                     m_g.DrawText(pieces[i], double(x) + indent, double(y));
+                }
                 y += kLineStep;
             }
         }
@@ -114,8 +117,9 @@ QStringList ReportFrame::wrapParagraph(const QString& paragraph, double maxWidth
             current = candidate;
             continue;
         }
-        if (!current.isEmpty())
+        if (!current.isEmpty()) {
             lines << current;
+        }
         current = word;
         while (m_g.TextWidth(current) > maxWidth) {
             const QString piece = longestFittingPrefix(current, maxWidth);
@@ -123,8 +127,9 @@ QStringList ReportFrame::wrapParagraph(const QString& paragraph, double maxWidth
             current = current.mid(piece.size());
         }
     }
-    if (!current.isEmpty())
+    if (!current.isEmpty()) {
         lines << current;
+    }
     return lines;
 }
 
@@ -135,8 +140,9 @@ QString ReportFrame::longestFittingPrefix(const QString& word, double maxWidth) 
     qsizetype fits = graphemes.toNextBoundary();
     for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next < word.size();
          next = graphemes.toNextBoundary()) {
-        if (m_g.TextWidth(word.left(next)) > maxWidth)
+        if (m_g.TextWidth(word.left(next)) > maxWidth) {
             break;
+        }
         fits = next;
     }
     return word.left(fits);

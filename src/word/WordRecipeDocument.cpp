@@ -59,7 +59,7 @@ void CreateWordDocument(const RecipePrintRecord& record, const QString& path,
 {
     try {
         // The file is replaced only by a complete document, never the recipe database.
-        RefuseRecipeDatabaseFile(path);
+        refuseRecipeDatabaseFile(path);
         const auto document = WordKit::Document::Create(path);
         fillDocument(*document, record, footerDate);
         document->Save();

@@ -67,8 +67,9 @@ TEST_F(IngredientsTextTest, WriterIdsAndEscapes)
         {"12\"", R"(12\")"},
         {"\\/", R"(\\\/)"},
     };
-    for (const auto& c : escapes)
+    for (const auto& c : escapes) {
         EXPECT_EQ(EscapeJSONString(c.cell), c.escaped) << c.cell.toStdString();
+    }
 }
 
 TEST_F(IngredientsTextTest, WhatTheWriterWritesReadsBackUnchanged)
@@ -88,8 +89,9 @@ TEST_F(IngredientsTextTest, WhatTheWriterWritesReadsBackUnchanged)
     EXPECT_EQ(reading.rows, rows);
 
     Rows many;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < 10000; ++i) {
         many.append({"0", "Item " + QString::number(i), "1", "g"});
+    }
     EXPECT_EQ(ReadIngredientsText(CreateIngredientsJSON(many)).rows, many);
 }
 

@@ -107,9 +107,11 @@ TEST_F(HtmlExportTest, SaveWritesTheTextExactlyAndKeepsAnOldFileOnFailure)
 TEST_F(HtmlExportTest, HostileValuesRenderAsTextInABrowser)
 {
     QString browser;
-    for (const char* name : {"chromium-headless-shell", "chromium"})
-        if (browser.isEmpty())
+    for (const char* name : {"chromium-headless-shell", "chromium"}) {
+        if (browser.isEmpty()) {
             browser = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        }
+    }
     ASSERT_FALSE(browser.isEmpty())
         << "no headless Chromium: install the packages of scripts/debian-packages.txt";
 

@@ -35,12 +35,13 @@ QStringList detailLines(const QStringList& values)
     const char* labels[] = {
         "Servings:", "Prep Time:", "Difficulty:", "Rating:", "Category:", "Cuisine:", "Method:"};
     QStringList lines{"    <div class=\"recipe-details\">"};
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         lines << "      <div class=\"detail-item\">"
               << QStringLiteral("        <span class=\"label\">%1</span>")
                      .arg(QLatin1String(labels[i]))
               << "        <span class=\"value\">" + values[i] + "</span>"
               << "      </div>";
+    }
     lines << "    </div>";
     return lines;
 }
@@ -124,8 +125,9 @@ TEST_F(RecipeHTMLTest, EscapingTable)
         {QStringLiteral("&lt;"), QStringLiteral("&amp;lt;")},
         {QStringLiteral("Crème brûlée 🍮 שקשוקה"), QStringLiteral("Crème brûlée 🍮 שקשוקה")},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(EscapeHTML(text), expected) << text.toStdString();
+    }
 }
 
 TEST_F(RecipeHTMLTest, LineEndingsOfParagraphsGiveTheSamePage)

@@ -28,8 +28,9 @@ TEST_F(IngredientLinesTest, PlainReaderLines)
         {R"([{"name":"Salt, coarse","quantity":"1:2"}])", {"12 Salt"}},
         {R"([{"name":"12\" pan"}])", {"12\\ pan"}},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(ParsePlainIngredientLines(QString::fromUtf8(text)), expected) << text;
+    }
 }
 
 TEST_F(IngredientLinesTest, PlainReaderDebugLines)

@@ -12,8 +12,9 @@ TEST(OutputTextTest, SanitizeFileNameReplacesTheNineCharactersOnly)
          QStringLiteral(" Grandma's  crème brûlée. ")},
         {QStringLiteral("שקשוקה <1>"), QStringLiteral("שקשוקה -1-")},
     };
-    for (const auto& [name, expected] : cases)
+    for (const auto& [name, expected] : cases) {
         EXPECT_EQ(SanitizeFileName(name), expected) << name.toStdString();
+    }
 }
 
 TEST(OutputTextTest, NormalizeLineEndingsAndValueDefaults)
@@ -24,8 +25,9 @@ TEST(OutputTextTest, NormalizeLineEndingsAndValueDefaults)
         {QStringLiteral("a\n\rb"), QStringLiteral("a\n\nb")},
         {QStringLiteral("plain"), QStringLiteral("plain")},
     };
-    for (const auto& [text, expected] : endings)
+    for (const auto& [text, expected] : endings) {
         EXPECT_EQ(NormalizeLineEndings(text), expected);
+    }
 
     EXPECT_EQ(GetValueOrDefault(QString()), QStringLiteral("Not specified"));
     EXPECT_EQ(GetValueOrDefault(QStringLiteral("  ")), QStringLiteral("  "));

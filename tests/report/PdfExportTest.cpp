@@ -30,13 +30,15 @@ PdfText readPdf(const QString& path)
 {
     QPdfDocument document;
     PdfText result;
-    if (document.load(path) != QPdfDocument::Error::None)
+    if (document.load(path) != QPdfDocument::Error::None) {
         return result;
+    }
     result.pageCount = document.pageCount();
     result.pageSize = document.pagePointSize(0);
     result.title = document.metaData(QPdfDocument::MetaDataField::Title).toString();
-    for (int page = 0; page < document.pageCount(); ++page)
+    for (int page = 0; page < document.pageCount(); ++page) {
         result.pages << document.getAllText(page).text();
+    }
     return result;
 }
 
@@ -69,16 +71,18 @@ public:
     QList<QRectF> runs(int page) const
     {
         QList<QRectF> boxes;
-        for (const QPolygonF& polygon : m_doc.getAllText(page).bounds())
+        for (const QPolygonF& polygon : m_doc.getAllText(page).bounds()) {
             boxes << polygon.boundingRect();
+        }
         return boxes;
     }
     // The box of the first occurrence of the text on the page; empty when absent.
     QRectF box(int page, const QString& needle) const
     {
         const auto index = text(page).indexOf(needle);
-        if (index < 0)
+        if (index < 0) {
             return {};
+        }
         return m_doc.getSelectionAtIndex(page, int(index), int(needle.size())).boundingRectangle();
     }
 
@@ -187,8 +191,9 @@ TEST_F(PdfExportTest, ShortRecipeGivesOneLetterPageWithEveryItem)
                              "•200gSpaghetti",
                              "Instructions:",
                              "Boilwater.",
-                             "CreatedwithPantrelle-"})
+                             "CreatedwithPantrelle-"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(item))) << item;
+    }
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -203,9 +208,10 @@ TEST_F(PdfExportTest, ShortRecipeGivesOneLetterPageWithEveryItem)
 TEST_F(PdfExportTest, HostileRecipeKeepsEveryPageFootedAndNoTextLost)
 {
     QStringList ingredients;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         ingredients
             << QStringLiteral(R"({"id":%1,"name":"Item%1","quantity":"1","unit":"g"})").arg(i);
+    }
     QString instructions = QStringLiteral("Étape un.\r\nשלב שני\rLast\n");
     instructions += QString(QLatin1Char('x')).repeated(500) + QLatin1Char(' ');
     instructions += QString(QStringLiteral("word ")).repeated(10000);
@@ -380,8 +386,9 @@ TEST_F(PdfExportTest, FileOutputsKeepTheSystemsReasonOnAFullDisk)
     // Text that does not compress, so that no output fits under the limit.
     QString instructions;
     QRandomGenerator random(7);
-    for (int i = 0; i < 64 * 1024; ++i)
+    for (int i = 0; i < 64 * 1024; ++i) {
         instructions += QChar(u'a' + random.bounded(26));
+    }
     const qint64 id = insertFull(QStringLiteral("Soup"), instructions, QStringLiteral("[]"));
     // A page small enough to sit in a write buffer until the file is closed.
     const qint64 shortId =
@@ -479,8 +486,9 @@ TEST_F(PdfExportTest, LongValuesWrapWithinMarginsAndTabsStayInLine)
         int overlaps = 0;
         for (qsizetype i = 0; i < runs.size(); ++i) {
             ink |= runs[i];
-            for (qsizetype j = i + 1; j < runs.size(); ++j)
+            for (qsizetype j = i + 1; j < runs.size(); ++j) {
                 overlaps += runs[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(runs[j]);
+            }
         }
         EXPECT_GE(ink.left(), 71.5);
         EXPECT_LE(ink.right(), rightEdge + 0.5);
@@ -516,9 +524,10 @@ TEST_F(PdfExportTest, LongValuesWrapWithinMarginsAndTabsStayInLine)
 
         QString text = pdf.text(0);
         text.remove(QRegularExpression(QStringLiteral("\\s")));
-        for (const QString& whole : {kTitle, kCuisine})
+        for (const QString& whole : {kTitle, kCuisine}) {
             EXPECT_TRUE(text.contains(QString(whole).remove(QLatin1Char(' '))))
                 << whole.toStdString();
+        }
     }
 }
 
@@ -548,10 +557,11 @@ TEST_F(PdfExportTest, MetadataDropsWhatXmlForbids)
         QString element;
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement())
+            if (xml.isStartElement()) {
                 element = xml.qualifiedName().toString();
-            else if (xml.isCharacters() && !xml.isWhitespace())
+            } else if (xml.isCharacters() && !xml.isWhitespace()) {
                 values << element + QLatin1Char('=') + xml.text().toString();
+            }
         }
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
         EXPECT_EQ(values, QStringList({"rdf:li=" + c.title, "rdf:li=Pantrelle",

@@ -13,8 +13,9 @@ protected:
         auto other = std::make_unique<SQLiteDatabase>();
         other->setDatabaseFile(dataPath(QStringLiteral("foreign.sqlite")));
         other->CreateDatabase();
-        if (!createTable.isEmpty())
+        if (!createTable.isEmpty()) {
             other->ExecuteSQL(createTable);
+        }
         return other;
     }
 };
@@ -56,8 +57,9 @@ TEST_F(RecipePrintRecordTest, NullColumnsReadAsEmptyTextAndUnknownIdGivesNothing
     ASSERT_TRUE(record);
     for (const QString& value :
          {record->Servings, record->PrepTime, record->Difficulty, record->Rating, record->Category,
-          record->CuisineType, record->CookingMethod, record->Ingredients, record->Instructions})
+          record->CuisineType, record->CookingMethod, record->Ingredients, record->Instructions}) {
         EXPECT_EQ(value, QString());
+    }
 
     clearLog();
     EXPECT_FALSE(GetRecipeForPrint(db(), id + 1));
@@ -95,8 +97,9 @@ TEST_F(RecipePrintRecordTest, FailedReadsGiveNoRecordAndOneDebugLine)
         SCOPED_TRACE(c.createTable);
         QFile::remove(dataPath(QStringLiteral("foreign.sqlite")));
         auto other = foreignDatabase(QString::fromUtf8(c.createTable));
-        if (*c.createTable)
+        if (*c.createTable) {
             other->ExecuteSQL(QStringLiteral("INSERT INTO Recipes (id) VALUES (1)"));
+        }
         clearLog();
         EXPECT_FALSE(GetRecipeForPrint(*other, 1));
         ASSERT_EQ(log.size(), 1);

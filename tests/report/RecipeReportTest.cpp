@@ -103,8 +103,9 @@ TEST_F(RecipeReportTest, LongValuesStayWithinThePagesWithOneFooterEach)
     r.Instructions = QString(QStringLiteral("Stir the pot gently. ")).repeated(600);
     draw(g, r);
     EXPECT_GE(g.page, 4);
-    for (int page = 1; page <= g.page; ++page)
+    for (int page = 1; page <= g.page; ++page) {
         EXPECT_EQ(g.footerCount(page), 1) << page;
+    }
     QString all;
     for (const auto& op : g.ops) {
         EXPECT_LE(op.y, 735);
@@ -119,8 +120,9 @@ TEST_F(RecipeReportTest, LongValuesStayWithinThePagesWithOneFooterEach)
     // The cuisine's lines sit in the right column, and the method row follows them.
     const auto* method = g.find(QStringLiteral("Method:"));
     ASSERT_NE(method, nullptr);
-    for (const auto& op : g.ops)
+    for (const auto& op : g.ops) {
         if (op.text.startsWith(QStringLiteral("Spicy"))) {
             EXPECT_TRUE(op.x == 452 && (op.page < method->page || op.y < method->y));
         }
+    }
 }

@@ -28,8 +28,9 @@ public:
     double Height() const override { return m_height; }
     void DrawText(const QString& text, double x, double y) override
     {
-        if (++drawCount == throwOnDraw)
+        if (++drawCount == throwOnDraw) {
             throw platform::RuntimeException(QStringLiteral("drawing failed"));
+        }
         ops.push_back({page, text, x, y, FontSize(), Bold(), DrawingColor()});
     }
     void DrawLine(double x1, double y1, double x2, double) override
@@ -44,23 +45,28 @@ public:
     QStringList textsOn(int onPage) const
     {
         QStringList texts;
-        for (const Op& op : ops)
-            if (op.page == onPage)
+        for (const Op& op : ops) {
+            if (op.page == onPage) {
                 texts << op.text;
+            }
+        }
         return texts;
     }
     const Op* find(const QString& text) const
     {
-        for (const Op& op : ops)
-            if (op.text == text)
+        for (const Op& op : ops) {
+            if (op.text == text) {
                 return &op;
+            }
+        }
         return nullptr;
     }
     int footerCount(int onPage) const
     {
         int count = 0;
-        for (const Op& op : ops)
+        for (const Op& op : ops) {
             count += op.page == onPage && op.text.startsWith(QStringLiteral("Created with"));
+        }
         return count;
     }
 

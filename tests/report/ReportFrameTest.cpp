@@ -68,8 +68,9 @@ TEST_F(ReportFrameTest, WrappedTextLines)
         EXPECT_EQ(frameOn(g).DrawWrappedTextWithPagination(c.text, 72, 100, 60, 690, 72, 72),
                   c.endY);
         EXPECT_EQ(g.textsOn(1), c.lines);
-        for (qsizetype i = 0; i < qsizetype(g.ops.size()); ++i)
+        for (qsizetype i = 0; i < qsizetype(g.ops.size()); ++i) {
             EXPECT_LE(6.0 * double(g.ops[size_t(i)].text.size()), 60.0);
+        }
     }
 }
 
@@ -77,8 +78,9 @@ TEST_F(ReportFrameTest, WrappedTextBreaksPagesWithAFooterOnEachPageLeft)
 {
     RecordingSurface g;
     QStringList paragraphs;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         paragraphs << QStringLiteral("line %1").arg(i);
+    }
     const qint64 endY =
         frameOn(g).DrawWrappedTextWithPagination(paragraphs.join('\n'), 72, 600, 468, 690, 72, 72);
     // 600, 616, 632, 648 fit (648 + 40 <= 690); then pages of 72..648 hold 37 lines.
