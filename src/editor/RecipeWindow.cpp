@@ -20,7 +20,6 @@
 #include "platform/widgets/SpellHighlighter.h"
 #include "platform/widgets/SpellLineMarks.h"
 #include "platform/widgets/WindowPlacement.h"
-#include "store/RecipeColumns.h"
 #include "store/RecipeStatements.h"
 #include "store/RecipeStore.h"
 
@@ -611,12 +610,9 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
         for (const Recipe& row : rows) {
             altered.unite(loadRecipeRow(row));
         }
-        const QVariantList shown = shownValues();
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            const QString& column = recipeColumns().at(size_t(i)).column;
-            if (!altered.contains(column)) {
-                m_loadedValues.insert(column, shown.at(i));
-            }
+        m_loadedValues = shownValues();
+        for (const QString& column : altered) {
+            m_loadedValues.remove(column);
         }
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipe: ") + e.Message);
@@ -726,19 +722,19 @@ bool RecipeWindow::ValidateRecipe()
     return false;
 }
 
-QVariantList RecipeWindow::shownValues() const
+QHash<QString, QVariant> RecipeWindow::shownValues() const
 {
-    return {txtName->text(),
-            text(txtDescription),
-            cellTexts(ingredientRows(lstIngredients)),
-            text(txtInstructions),
-            txtServings1->text(),
-            txtServings->text(),
-            lookupValue(popCuisine),
-            lookupValue(popCookingMethod),
-            lookupValue(popCategoryFilter),
-            popDifficulty->selectedRowIndex(),
-            popRating->selectedRowIndex()};
+    return {{QStringLiteral("Name"), txtName->text()},
+            {QStringLiteral("Description"), text(txtDescription)},
+            {QStringLiteral("Ingredients"), cellTexts(ingredientRows(lstIngredients))},
+            {QStringLiteral("Instructions"), text(txtInstructions)},
+            {QStringLiteral("Time To Prepare"), txtServings1->text()},
+            {QStringLiteral("Servings"), txtServings->text()},
+            {QStringLiteral("Cuisine Type"), lookupValue(popCuisine)},
+            {QStringLiteral("Cooking Method"), lookupValue(popCookingMethod)},
+            {QStringLiteral("Category"), lookupValue(popCategoryFilter)},
+            {QStringLiteral("Difficulty Level"), popDifficulty->selectedRowIndex()},
+            {QStringLiteral("Ratings"), popRating->selectedRowIndex()}};
 }
 
 RecipeInput RecipeWindow::formInput() const
@@ -759,12 +755,10 @@ RecipeInput RecipeWindow::formInput() const
     recipe.category = typed(lookupValue(popCategoryFilter), "Category");
     recipe.difficulty = scaleValue(popDifficulty);
     recipe.rating = scaleValue(popRating);
-    const QVariantList shown = shownValues();
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QString& column = recipeColumns().at(size_t(i)).column;
-        const auto loaded = m_loadedValues.constFind(column);
-        if (loaded != m_loadedValues.cend() && *loaded == shown.at(i)) {
-            input.keptColumns.insert(column);
+    const QHash<QString, QVariant> shown = shownValues();
+    for (auto loaded = m_loadedValues.cbegin(); loaded != m_loadedValues.cend(); ++loaded) {
+        if (shown.value(loaded.key()) == loaded.value()) {
+            input.keptColumns.insert(loaded.key());
         }
     }
     // The read-back compares the stored name with the one the update keeps.

@@ -119,8 +119,8 @@ private:
 
     // Loads one stored row; returns the columns whose values it had to change to show them.
     QSet<QString> loadRecipeRow(const Recipe& recipe);
-    // What the controls of each column show, in the order of the editor's statements.
-    QVariantList shownValues() const;
+    // What the controls of each column show, by column.
+    QHash<QString, QVariant> shownValues() const;
     RecipeInput formInput() const;
 
     // What the form showed once the recipe was loaded, by column (none in Add mode, and none
