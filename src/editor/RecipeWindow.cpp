@@ -20,6 +20,7 @@
 #include "platform/widgets/SpellHighlighter.h"
 #include "platform/widgets/SpellLineMarks.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "store/RecipeColumns.h"
 #include "store/RecipeStatements.h"
 #include "store/RecipeStore.h"
 
@@ -363,12 +364,11 @@ void RecipeWindow::Event_Opening(const QString& mode, qint64 recipeId)
         btnCancel->setVisible(false);
         SetAllFieldsReadOnly(true);
     }
-    LoadCategoryFilter();
-    LoadCookingMethod();
-    LoadCuisineType();
-    if (sameText(OpenedMode, QStringLiteral("Edit")) ||
-        sameText(OpenedMode, QStringLiteral("View"))) {
-        LoadRecipe(OpenedRecipeID);
+    // An editor showing a stored recipe that failed to load would overwrite it with what it
+    // lacks; a new one overwrites nothing.
+    if (!loadStoredValues() && showsStoredRecipe()) {
+        close();
+        return;
     }
     FormSizing();
     resize(sizeHint());
@@ -589,11 +589,34 @@ void RecipeWindow::SetAllFieldsReadOnly(bool readOnly)
     }
 }
 
-void RecipeWindow::LoadRecipe(qint64 recipeId)
+bool RecipeWindow::showsStoredRecipe() const
+{
+    return sameText(OpenedMode, QStringLiteral("Edit")) ||
+           sameText(OpenedMode, QStringLiteral("View"));
+}
+
+bool RecipeWindow::loadStoredValues()
+{
+    const std::pair<void (RecipeWindow::*)(), const PopupMenu*> lookups[] = {
+        {&RecipeWindow::LoadCategoryFilter, popCategoryFilter},
+        {&RecipeWindow::LoadCookingMethod, popCookingMethod},
+        {&RecipeWindow::LoadCuisineType, popCuisine},
+    };
+    for (const auto& [load, popup] : lookups) {
+        (this->*load)();
+        // A refill that failed has said why and left no row selected.
+        if (popup->selectedRowIndex() < 0) {
+            return false;
+        }
+    }
+    return !showsStoredRecipe() || LoadRecipe(OpenedRecipeID);
+}
+
+bool RecipeWindow::LoadRecipe(qint64 recipeId)
 {
     platform::SQLiteDatabase* db = reachRecipeDatabase();
     if (!db) {
-        return;
+        return false;
     }
     const QString id = QString::number(recipeId);
     DebugLog(QStringLiteral("Loading recipe ID: ") + id);
@@ -602,36 +625,28 @@ void RecipeWindow::LoadRecipe(qint64 recipeId)
         if (rows.empty()) {
             Dialogs::instance().messageBox(QStringLiteral("Recipe with ID ") + id +
                                            QStringLiteral(" not found."));
-            close();
-            return;
+            return false;
         }
         m_loadedIngredients = LoadedIngredients{};
-        QSet<QString> altered;
         for (const Recipe& row : rows) {
-            altered.unite(loadRecipeRow(row));
+            loadRecipeRow(row);
         }
+        m_loadedRecipe = rows.back();
         m_loadedValues = shownValues();
-        for (const QString& column : altered) {
-            m_loadedValues.remove(column);
-        }
+        return true;
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipe: ") + e.Message);
         Dialogs::instance().messageBox(QStringLiteral("Error loading recipe: ") + e.Message);
+        return false;
     }
 }
 
 // Each field loads on its own: a value that cannot be read costs only its field.
-QSet<QString> RecipeWindow::loadRecipeRow(const Recipe& recipe)
+void RecipeWindow::loadRecipeRow(const Recipe& recipe)
 {
-    QSet<QString> altered;
-    auto value = [&recipe, &altered](const char* column) {
+    auto value = [&recipe](const char* column) {
         const QString name = QString::fromLatin1(column);
-        const QString stored = recipe.value(name);
-        const QString shown = withoutNul(stored, QStringLiteral("loaded ") + name);
-        if (shown.size() != stored.size()) {
-            altered.insert(name);
-        }
-        return shown;
+        return withoutNul(recipe.value(name), QStringLiteral("loaded ") + name);
     };
     auto step = [](const char* failure, const std::function<void()>& load,
                    const std::function<void()>& fallback) {
@@ -706,7 +721,6 @@ QSet<QString> RecipeWindow::loadRecipeRow(const Recipe& recipe)
             },
             [popup = popup] { popup->setSelectedRowIndex(0); });
     }
-    return altered;
 }
 
 bool RecipeWindow::ValidateRecipe()
@@ -761,9 +775,12 @@ RecipeInput RecipeWindow::formInput() const
             input.keptColumns.insert(loaded.key());
         }
     }
-    // The read-back compares the stored name with the one the update keeps.
-    if (input.keptColumns.contains(QStringLiteral("Name"))) {
-        recipe.name = txtName->text();
+    // A kept column holds its stored value, which the read-back compares, even where loading
+    // had to change it to show it.
+    for (const RecipeColumn& column : recipeColumns()) {
+        if (input.keptColumns.contains(column.column)) {
+            recipe.*column.field = m_loadedRecipe.*column.field;
+        }
     }
     return input;
 }

@@ -3,6 +3,7 @@
 #include "editor/IngredientsText.h"
 #include "editor/LookupPopup.h"
 #include "platform/widgets/ProgramWindow.h"
+#include "store/Recipe.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -10,7 +11,6 @@
 #include <QVariant>
 #include <memory>
 
-struct Recipe;
 struct RecipeInput;
 class QAction;
 class QLabel;
@@ -39,7 +39,8 @@ public:
     void LoadCategoryFilter();
     void LoadCookingMethod();
     void LoadCuisineType();
-    void LoadRecipe(qint64 recipeId);
+    // Loads and shows the stored recipe; false once a failure was reported.
+    bool LoadRecipe(qint64 recipeId);
 
     // The mode and recipe id the editor opened with; they never follow the main window.
     QString OpenedMode;
@@ -117,15 +118,20 @@ private:
     void Layout();
     void CreateControls0();
 
-    // Loads one stored row; returns the columns whose values it had to change to show them.
-    QSet<QString> loadRecipeRow(const Recipe& recipe);
+    // Whether the editor opened on a stored recipe (Edit or View).
+    bool showsStoredRecipe() const;
+    // Fills the lookup popups, then the stored recipe; stops at the first step that fails.
+    bool loadStoredValues();
+    // Loads one stored row; a value that cannot be read costs only its field.
+    void loadRecipeRow(const Recipe& recipe);
     // What the controls of each column show, by column.
     QHash<QString, QVariant> shownValues() const;
     RecipeInput formInput() const;
 
-    // What the form showed once the recipe was loaded, by column (none in Add mode, and none
-    // for a column whose stored value loading had to change).
+    // What the form showed once the recipe was loaded, by column (none in Add mode), and the
+    // stored row it showed.
     QHash<QString, QVariant> m_loadedValues;
+    Recipe m_loadedRecipe;
     std::optional<LoadedIngredients> m_loadedIngredients;
 
     std::unique_ptr<LookupPopup> m_categories;
