@@ -7,7 +7,7 @@ constexpr int kNameLeft = 116;
 constexpr int kGap = 2;
 } // namespace
 
-IngredientFieldPlaces IngredientFieldLayout(int instructionsWidth, int listWidth, int rowCount)
+IngredientFieldPlaces ingredientFieldLayout(int instructionsWidth, int listWidth, int rowCount)
 {
     const int base =
         rowCount > kRowsWithoutScrollBar ? listWidth - kScrollBarAllowance : instructionsWidth;

@@ -12,4 +12,4 @@ struct IngredientFieldPlaces {
 
 // Puts the entry fields under the list's Name, Quantity and Unit columns. The list's own
 // width counts only once it holds more than four rows, less its scroll bar.
-IngredientFieldPlaces IngredientFieldLayout(int instructionsWidth, int listWidth, int rowCount);
+IngredientFieldPlaces ingredientFieldLayout(int instructionsWidth, int listWidth, int rowCount);

@@ -275,7 +275,7 @@ QString CreateIngredientsJSON(const QList<IngredientEntry>& rows, const LoadedIn
     return text;
 }
 
-IngredientsReading ReadIngredientsText(const QString& text)
+IngredientsReading readIngredientsText(const QString& text)
 {
     IngredientsReading reading;
     try {

@@ -40,7 +40,7 @@ QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
                               const LoadedIngredients* loaded = nullptr);
 
 // Reads the ingredients text into rows. Writes no debug lines, so every caller keeps its own.
-IngredientsReading ReadIngredientsText(const QString& text);
+IngredientsReading readIngredientsText(const QString& text);
 
 // The decoded value of `key` in one object text, or "" when it has none.
 QString ExtractJSONValue(const QString& objectText, const QString& key);

@@ -1,32 +1,22 @@
 #pragma once
 
-#include "editor/IngredientsText.h"
-#include "editor/LookupPopup.h"
+#include "editor/RecipeEditSession.h"
+#include "editor/RecipeForm.h"
 #include "platform/widgets/ProgramWindow.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QSet>
-#include <QVariant>
-#include <memory>
 
-struct Recipe;
-struct RecipeInput;
 class QAction;
-class QLabel;
-class QLineEdit;
 class QMenuBar;
-class QPlainTextEdit;
-namespace platform {
-class CustomButton;
-class ListBox;
-class PopupMenu;
-} // namespace platform
 
 // The recipe editor: one window at a time that adds, edits or views a recipe, in the mode
-// and for the recipe it opened with.
+// and for the recipe it opened with. Its form holds the controls, its session the loading and
+// storing; the window ties them to its handlers and its menu bar.
 class RecipeWindow : public platform::ProgramWindow<RecipeWindow, QMainWindow> {
     Q_OBJECT
+    // First, since the controls below refer into it.
+    RecipeForm m_form;
+
 public:
     RecipeWindow();
 
@@ -39,40 +29,43 @@ public:
     void LoadCategoryFilter();
     void LoadCookingMethod();
     void LoadCuisineType();
-    void LoadRecipe(qint64 recipeId);
+    // Loads and shows the stored recipe; false once a failure was reported.
+    bool LoadRecipe(qint64 recipeId);
 
     // The mode and recipe id the editor opened with; they never follow the main window.
     QString OpenedMode;
     qint64 OpenedRecipeID = 0;
 
-    QLineEdit* txtName = nullptr;
-    QLabel* lblName = nullptr;
-    QPlainTextEdit* txtDescription = nullptr;
-    QLabel* lblDiscription = nullptr;
-    QLineEdit* txtServings = nullptr;
-    QLabel* lblServings = nullptr;
-    QLabel* lblIngredients = nullptr;
-    platform::ListBox* lstIngredients = nullptr;
-    QLineEdit* txtIngName = nullptr;
-    QLineEdit* txtIngQuantity = nullptr;
-    QLineEdit* txtIngUnit = nullptr;
-    QLabel* lblInstructions = nullptr;
-    QPlainTextEdit* txtInstructions = nullptr;
-    platform::PopupMenu* popCategoryFilter = nullptr;
-    QLineEdit* txtServings1 = nullptr;
-    QLabel* lblServings1 = nullptr;
-    platform::PopupMenu* popCuisine = nullptr;
-    platform::PopupMenu* popCookingMethod = nullptr;
-    QLabel* lblDifficulty = nullptr;
-    platform::PopupMenu* popDifficulty = nullptr;
-    QLabel* lblRating = nullptr;
-    platform::PopupMenu* popRating = nullptr;
-    platform::CustomButton* btnAddIngredient = nullptr;
-    platform::CustomButton* btnRemoveIngredient = nullptr;
-    platform::CustomButton* btnOK = nullptr;
-    platform::CustomButton* btnCancel = nullptr;
-    QLabel* lblMinutes = nullptr;
-    platform::CustomButton* btnAI = nullptr;
+    QLineEdit* const& txtName = m_form.txtName;
+    QLabel* const& lblName = m_form.lblName;
+    QPlainTextEdit* const& txtDescription = m_form.txtDescription;
+    QLabel* const& lblDiscription = m_form.lblDiscription;
+    QLineEdit* const& txtServings = m_form.txtServings;
+    QLabel* const& lblServings = m_form.lblServings;
+    QLabel* const& lblIngredients = m_form.lblIngredients;
+    platform::ListBox* const& lstIngredients = m_form.lstIngredients;
+    QLineEdit* const& txtIngName = m_form.txtIngName;
+    QLineEdit* const& txtIngQuantity = m_form.txtIngQuantity;
+    QLineEdit* const& txtIngUnit = m_form.txtIngUnit;
+    QLabel* const& lblInstructions = m_form.lblInstructions;
+    QPlainTextEdit* const& txtInstructions = m_form.txtInstructions;
+    // The recipe's category, despite its name.
+    platform::PopupMenu* const& popCategoryFilter = m_form.popCategoryFilter;
+    // The preparation time in minutes, despite its name; lblServings1 is its caption.
+    QLineEdit* const& txtServings1 = m_form.txtServings1;
+    QLabel* const& lblServings1 = m_form.lblServings1;
+    platform::PopupMenu* const& popCuisine = m_form.popCuisine;
+    platform::PopupMenu* const& popCookingMethod = m_form.popCookingMethod;
+    QLabel* const& lblDifficulty = m_form.lblDifficulty;
+    platform::PopupMenu* const& popDifficulty = m_form.popDifficulty;
+    QLabel* const& lblRating = m_form.lblRating;
+    platform::PopupMenu* const& popRating = m_form.popRating;
+    platform::CustomButton* const& btnAddIngredient = m_form.btnAddIngredient;
+    platform::CustomButton* const& btnRemoveIngredient = m_form.btnRemoveIngredient;
+    platform::CustomButton* const& btnOK = m_form.btnOK;
+    platform::CustomButton* const& btnCancel = m_form.btnCancel;
+    QLabel* const& lblMinutes = m_form.lblMinutes;
+    platform::CustomButton* const& btnAI = m_form.btnAI;
 
     void lstIngredients_SelectionChanged();
     void txtIngQuantity_TextChanged();
@@ -116,20 +109,12 @@ protected:
 private:
     void Layout();
     void CreateControls0();
+    // Viewing hides the buttons that change the recipe and locks the fields.
+    void showMode();
+    // Fills the lookup popups, then the stored recipe; stops at the first step that fails.
+    bool loadStoredValues();
+    FormReader formReader() const;
 
-    // Loads one stored row; returns the columns whose values it had to change to show them.
-    QSet<QString> loadRecipeRow(const Recipe& recipe);
-    // What the controls of each column show, by column.
-    QHash<QString, QVariant> shownValues() const;
-    RecipeInput formInput() const;
-
-    // What the form showed once the recipe was loaded, by column (none in Add mode, and none
-    // for a column whose stored value loading had to change).
-    QHash<QString, QVariant> m_loadedValues;
-    std::optional<LoadedIngredients> m_loadedIngredients;
-
-    std::unique_ptr<LookupPopup> m_categories;
-    std::unique_ptr<LookupPopup> m_cuisines;
-    std::unique_ptr<LookupPopup> m_methods;
+    RecipeEditSession m_session;
     QMenuBar* m_menuBar = nullptr;
 };

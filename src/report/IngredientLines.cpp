@@ -81,7 +81,7 @@ QStringList ParseIngredientsForPrint(const QString& ingredientsText)
 {
     // The editor's reader decodes escapes and keeps commas, colons and quotes in values;
     // text it cannot read still shows what the plain reader makes of it.
-    const IngredientsReading reading = ReadIngredientsText(ingredientsText);
+    const IngredientsReading reading = readIngredientsText(ingredientsText);
     if (reading.error) {
         return ParsePlainIngredientLines(ingredientsText);
     }

@@ -84,7 +84,7 @@ TEST_F(IngredientsTextTest, WhatTheWriterWritesReadsBackUnchanged)
         {"0", "", "", ""},
         {"0", "trailing backslash\\", "\"", "null"},
     };
-    const IngredientsReading reading = ReadIngredientsText(CreateIngredientsJSON(rows));
+    const IngredientsReading reading = readIngredientsText(CreateIngredientsJSON(rows));
     EXPECT_FALSE(reading.error);
     EXPECT_EQ(reading.rows, rows);
 
@@ -92,7 +92,7 @@ TEST_F(IngredientsTextTest, WhatTheWriterWritesReadsBackUnchanged)
     for (int i = 0; i < 10000; ++i) {
         many.append({"0", "Item " + QString::number(i), "1", "g"});
     }
-    EXPECT_EQ(ReadIngredientsText(CreateIngredientsJSON(many)).rows, many);
+    EXPECT_EQ(readIngredientsText(CreateIngredientsJSON(many)).rows, many);
 }
 
 TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
@@ -135,7 +135,7 @@ TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
         {"[{\"name\":\"Crème brûlée\",\"unit\":\"½\"}]", {{"", "Crème brûlée", "", "½"}}},
     };
     for (const auto& c : cases) {
-        const IngredientsReading reading = ReadIngredientsText(QString::fromUtf8(c.text));
+        const IngredientsReading reading = readIngredientsText(QString::fromUtf8(c.text));
         EXPECT_FALSE(reading.error) << c.text;
         EXPECT_EQ(reading.rows, c.rows) << c.text;
     }
@@ -145,7 +145,7 @@ TEST_F(IngredientsTextTest, WriterKeepsWhatTheUserDidNotEdit)
 {
     const QString stored =
         R"([ {"id":3, "name" : "Flour", "note":"sifted"},{"name":"Cr\u00e8me","id":0}, Salt ])";
-    const LoadedIngredients loaded{stored, ReadIngredientsText(stored)};
+    const LoadedIngredients loaded{stored, readIngredientsText(stored)};
     const Rows rows = loaded.reading.rows;
     ASSERT_EQ(rows, Rows({{"3", "Flour", "", ""}, {"0", "Crème", "", ""}, {"", "", "", ""}}));
     const IngredientEntry pepper{"0", "Pepper", "1", "pinch"};
@@ -168,10 +168,10 @@ TEST_F(IngredientsTextTest, WriterKeepsWhatTheUserDidNotEdit)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CreateIngredientsJSON(c.rows, &loaded), c.written) << c.change;
-        EXPECT_EQ(ReadIngredientsText(c.written).rows, c.rows) << c.change;
+        EXPECT_EQ(readIngredientsText(c.written).rows, c.rows) << c.change;
     }
     for (const char* text : {"", "[]", "Flour, Salt"}) {
-        const LoadedIngredients plain{text, ReadIngredientsText(text)};
+        const LoadedIngredients plain{text, readIngredientsText(text)};
         EXPECT_EQ(CreateIngredientsJSON(plain.reading.rows, &plain), text);
     }
 }

@@ -133,7 +133,7 @@ TEST_F(RecipeFormTest, EntryFieldsUseTheListWidthFromTheFifthRow)
         {32000, 10, 9, {116, -3, 115, 0, 117, 0}},
     };
     for (const Case& c : cases) {
-        const IngredientFieldPlaces got = IngredientFieldLayout(c.instructions, c.list, c.rows);
+        const IngredientFieldPlaces got = ingredientFieldLayout(c.instructions, c.list, c.rows);
         EXPECT_EQ(std::tie(got.nameLeft, got.nameWidth, got.quantityLeft, got.quantityWidth,
                            got.unitLeft, got.unitWidth),
                   std::tie(c.places.nameLeft, c.places.nameWidth, c.places.quantityLeft,

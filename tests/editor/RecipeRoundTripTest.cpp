@@ -12,8 +12,6 @@
 #include <QTest>
 
 namespace {
-const QStringList kAllColumns = QStringList{"id"} + recipeColumnNames();
-
 class RecipeRoundTripTest : public EditorTest {
 protected:
     void SetUp() override
@@ -33,23 +31,6 @@ protected:
                             QStringList(values.size(), "?").join(", ") + ")",
                         values);
         return db().LastRowID();
-    }
-
-    // Each column's storage class and bytes.
-    QStringList storedBytes(qint64 id)
-    {
-        QStringList parts;
-        for (const QString& column : kAllColumns) {
-            parts << "typeof(\"" + column + "\") || ':' || hex(\"" + column + "\")";
-        }
-        const platform::DatabaseRow row =
-            db().SelectSQL("SELECT " + parts.join(", ") + " FROM Recipes WHERE id = ?", {id})
-                .RowAt(0);
-        QStringList bytes;
-        for (int i = 0; i < row.ColumnCount(); ++i) {
-            bytes << kAllColumns.at(i) + "=" + row.ColumnAt(i).StringValue();
-        }
-        return bytes;
     }
 
     // Opens the recipe, lets `edit` change the form, and presses OK; true when it closed.
@@ -162,16 +143,58 @@ TEST_F(RecipeRoundTripTest, OnlyWhatTheUserChangedIsRewritten)
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
 }
 
+TEST_F(RecipeRoundTripTest, ValuesLoadingHadToChangeAreKeptUntilTheUserChangesThem)
+{
+    const QVariant null;
+    const struct {
+        const char* what;
+        QVariant value;
+        bool validNumber; // Servings and Time To Prepare can hold it too
+    } cases[] = {
+        {"BLOB 00FF41", QByteArray::fromHex("00FF41"), false},
+        {"BLOB 4C0075", QByteArray::fromHex("4C0075"), false},
+        {"text with NUL", QString("Tea") + QChar(0) + "cake", false},
+        {"NULL", null, true},
+        {"integer as text", "7", true},
+        {"real", 0.1 + 0.2, false},
+    };
+    const QStringList required = {"Name", "Description"};
+    const QStringList numbers = {"Time To Prepare", "Servings"};
+    for (const auto& c : cases) {
+        QVariantList values;
+        for (const QString& column : recipeColumnNames()) {
+            if (required.contains(column) && c.value.isNull()) {
+                values << "n";
+            } else if (numbers.contains(column) && !c.validNumber) {
+                values << 5;
+            } else {
+                values << c.value;
+            }
+        }
+        const qint64 id = store(values);
+        QStringList expected = storedBytes(id);
+        EXPECT_TRUE(editAndSave(id)) << c.what;
+        EXPECT_EQ(storedBytes(id), expected) << c.what;
+
+        // A change is written, and only the changed column.
+        EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+            editor->txtInstructions->setPlainText("Stir.");
+        })) << c.what;
+        expected[kAllColumns.indexOf("Instructions")] = bytesOf("Instructions", "Stir.");
+        EXPECT_EQ(storedBytes(id), expected) << c.what;
+        EXPECT_TRUE(dialogs->messages.isEmpty())
+            << c.what << ": " << dialogs->messages.join("|").toStdString();
+    }
+}
+
 TEST_F(RecipeRoundTripTest, ANulNeverBreaksARecipe)
 {
     const QString nul(QChar(0));
     db().ExecuteSQL("INSERT INTO Categories (Category) VALUES (?)", {"Bak" + nul + "ing"});
     const qint64 id = store({"Tea" + nul + "cake", "d", "[{\"name\":\"B" + nul + "utter\"}]", "ok",
                              10, 2, "", "", "Bak" + nul + "ing", 1, 1});
-    QStringList expected = storedBytes(id);
-    expected[kAllColumns.indexOf("Name")] = bytesOf("Name", "Teacake");
-    expected[kAllColumns.indexOf("Ingredients")] = bytesOf("Ingredients", R"([{"name":"Butter"}])");
-    expected[kAllColumns.indexOf("Category")] = bytesOf("Category", "Baking");
+    // Shown without it, each value is written back as stored while the user leaves it.
+    const QStringList expected = storedBytes(id);
     EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
         EXPECT_EQ(editor->popCategoryFilter->currentText(), "Baking");
     }));

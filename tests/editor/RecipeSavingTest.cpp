@@ -346,7 +346,7 @@ TEST_F(RecipeSavingTest, AwkwardTextsStoreExactlyBothWays)
         EXPECT_EQ(row.Column("Category").StringValue(), awkward);
         EXPECT_EQ(row.Column("Instructions").StringValue(), longInstructions);
         const IngredientsReading ingredients =
-            ReadIngredientsText(row.Column("Ingredients").StringValue());
+            readIngredientsText(row.Column("Ingredients").StringValue());
         ASSERT_EQ(ingredients.rows.size(), 1);
         EXPECT_EQ(ingredients.rows[0].name, awkward);
     }

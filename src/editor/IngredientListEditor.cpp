@@ -1,0 +1,192 @@
+#include "editor/IngredientListEditor.h"
+
+#include "editor/IngredientFieldLayout.h"
+#include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
+#include "platform/widgets/CustomButton.h"
+#include "platform/widgets/ListBox.h"
+
+#include <QLineEdit>
+
+using platform::DebugLog;
+using platform::Dialogs;
+
+namespace {
+// Keeps digits and the first point: the quantity is a decimal number.
+QString decimalOnly(const QString& text)
+{
+    QString kept;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            kept += c;
+        } else if (c == u'.' && !point) {
+            kept += c;
+            point = true;
+        }
+    }
+    return kept;
+}
+} // namespace
+
+IngredientListEditor::IngredientListEditor(const IngredientControls& controls)
+    : m_controls(controls)
+{
+}
+
+void IngredientListEditor::selectionChanged()
+{
+    const int row = m_controls.list->selectedRowIndex();
+    if (row < 0) {
+        clearFields();
+        m_controls.addButton->setText(QStringLiteral("Add"));
+        return;
+    }
+    const QString name = m_controls.list->cellTextAt(row, 1);
+    m_controls.name->setText(name);
+    m_controls.quantity->setText(m_controls.list->cellTextAt(row, 2));
+    m_controls.unit->setText(m_controls.list->cellTextAt(row, 3));
+    m_controls.addButton->setText(QStringLiteral("Update"));
+    DebugLog(QStringLiteral("Selected ingredient for editing: ") + name);
+}
+
+void IngredientListEditor::quantityEdited()
+{
+    QLineEdit* field = m_controls.quantity;
+    const QString text = field->text();
+    const QString kept = decimalOnly(text);
+    if (kept == text) {
+        return;
+    }
+    // The caret stays after the same kept character.
+    const int caret = int(decimalOnly(text.left(field->cursorPosition())).size());
+    field->setText(kept);
+    field->setCursorPosition(caret);
+}
+
+void IngredientListEditor::addOrUpdate()
+{
+    platform::ListBox* list = m_controls.list;
+    if (m_controls.name->text().trimmed().isEmpty()) {
+        Dialogs::instance().messageBox(QStringLiteral("Please enter an ingredient name"));
+        m_controls.name->setFocus();
+        return;
+    }
+    const int row = list->selectedRowIndex();
+    const QString name = m_controls.name->text().trimmed();
+    const QString quantity = m_controls.quantity->text().trimmed();
+    const QString unit = m_controls.unit->text().trimmed();
+    DebugLog(QStringLiteral("Adding/updating ingredient: ") + name + u' ' + quantity + u' ' + unit);
+    if (row < 0) {
+        DebugLog(QStringLiteral("Adding new ingredient"));
+        const QString tempId = QString::number(-(list->rowCount() + 1));
+        list->addRow({tempId, name, quantity, unit});
+        DebugLog(QStringLiteral("Added new ingredient with temp ID ") + tempId);
+        DebugLog(QStringLiteral("ListBox now has %1 rows").arg(list->rowCount()));
+    } else {
+        DebugLog(QStringLiteral("Updating ingredient at row %1").arg(row));
+        const QString id = list->cellTextAt(row, 0);
+        list->setCellTextAt(row, 1, name);
+        list->setCellTextAt(row, 2, quantity);
+        list->setCellTextAt(row, 3, unit);
+        DebugLog(QStringLiteral("Updated ingredient ID ") + id);
+    }
+    clearFields();
+    m_controls.name->setFocus();
+    list->setSelectedRowIndex(-1);
+    if (row >= 0) {
+        m_controls.addButton->setText(QStringLiteral("Add"));
+    }
+    placeFields();
+}
+
+void IngredientListEditor::removeSelected()
+{
+    platform::ListBox* list = m_controls.list;
+    if (list->selectedRowIndex() < 0) {
+        Dialogs::instance().messageBox(QStringLiteral("Please select an ingredient to remove"));
+        return;
+    }
+    const QString name = list->cellTextAt(list->selectedRowIndex(), 1);
+    const auto question = Dialogs::MessageDialogSpec::confirmation(
+        Dialogs::QuestionIcon, QStringLiteral("Remove"), QStringLiteral("Remove Ingredient?"),
+        QStringLiteral("Are you sure you want to remove '") + name + QStringLiteral("'?"));
+    if (Dialogs::instance().messageDialog(question) != Dialogs::Answer::Action) {
+        return;
+    }
+    list->removeRowAt(list->selectedRowIndex());
+    clearFields();
+    m_controls.addButton->setText(QStringLiteral("Add"));
+    DebugLog(QStringLiteral("Removed ingredient: ") + name);
+}
+
+void IngredientListEditor::placeFields()
+{
+    const platform::ListBox* list = m_controls.list;
+    if (list->parentWidget()->width() < 1) {
+        return;
+    }
+    const IngredientFieldPlaces places =
+        ingredientFieldLayout(m_controls.instructions->width(), list->width(), list->rowCount());
+    const int top = m_controls.name->y();
+    const int height = m_controls.name->height();
+    m_controls.name->setGeometry(places.nameLeft, top, places.nameWidth, height);
+    m_controls.quantity->setGeometry(places.quantityLeft, top, places.quantityWidth, height);
+    m_controls.unit->setGeometry(places.unitLeft, top, places.unitWidth, height);
+}
+
+QString IngredientListEditor::ingredientsText() const
+{
+    return CreateIngredientsJSON(rows(), m_loaded ? &*m_loaded : nullptr);
+}
+
+void IngredientListEditor::loadText(const QString& text)
+{
+    m_controls.list->removeAllRows();
+    m_loaded = LoadedIngredients{text, {}};
+    DebugLog(QStringLiteral("Loading ingredients from JSON: ") + text);
+    if (text == u"[]") {
+        DebugLog(QStringLiteral("No ingredients to load (empty array)"));
+        return;
+    }
+    m_loaded->reading = readIngredientsText(text);
+    for (const IngredientEntry& row : m_loaded->reading.rows) {
+        m_controls.list->addRow({row.id, row.name, row.quantity, row.unit});
+        DebugLog(QStringLiteral("Added ingredient from JSON: ") + row.name);
+    }
+    if (m_loaded->reading.error) {
+        DebugLog(QStringLiteral("Error parsing ingredients JSON: ") + *m_loaded->reading.error);
+    }
+}
+
+void IngredientListEditor::startLoading()
+{
+    m_loaded = LoadedIngredients{};
+}
+
+QStringList IngredientListEditor::cellTexts() const
+{
+    QStringList cells;
+    for (const IngredientEntry& row : rows()) {
+        cells << row.id << row.name << row.quantity << row.unit;
+    }
+    return cells;
+}
+
+QList<IngredientEntry> IngredientListEditor::rows() const
+{
+    const platform::ListBox* list = m_controls.list;
+    QList<IngredientEntry> rows;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        rows.append({list->cellTextAt(row, 0), list->cellTextAt(row, 1), list->cellTextAt(row, 2),
+                     list->cellTextAt(row, 3)});
+    }
+    return rows;
+}
+
+void IngredientListEditor::clearFields()
+{
+    m_controls.name->clear();
+    m_controls.quantity->clear();
+    m_controls.unit->clear();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "editor/IngredientsText.h"
+
+#include <QStringList>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+namespace platform {
+class CustomButton;
+class ListBox;
+} // namespace platform
+
+// The controls of the recipe's ingredient list.
+struct IngredientControls {
+    platform::ListBox* list;
+    QLineEdit* name;
+    QLineEdit* quantity;
+    QLineEdit* unit;
+    platform::CustomButton* addButton;
+    const QWidget* instructions; // the entry fields take its width while the list is short
+};
+
+// The ingredient list of the recipe editor: its rows, the three entry fields under its
+// columns, adding, updating and removing rows, and the stored ingredients text.
+class IngredientListEditor {
+public:
+    explicit IngredientListEditor(const IngredientControls& controls);
+
+    // A row selected fills the fields for an update; none empties them.
+    void selectionChanged();
+    // Keeps the quantity a decimal number while the user types.
+    void quantityEdited();
+    void addOrUpdate();
+    void removeSelected();
+    // Puts the entry fields under the list's columns.
+    void placeFields();
+
+    // The stored ingredients text of the rows, and the rows back from such a text.
+    QString ingredientsText() const;
+    void loadText(const QString& text);
+    // Loading a stored recipe starts: its ingredients text is empty until it loads one.
+    void startLoading();
+    // Each row's four cells, in order.
+    QStringList cellTexts() const;
+
+private:
+    QList<IngredientEntry> rows() const;
+    void clearFields();
+
+    IngredientControls m_controls;
+    std::optional<LoadedIngredients> m_loaded;
+};
