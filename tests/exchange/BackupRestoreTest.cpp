@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
@@ -139,6 +140,9 @@ TEST_F(BackupRestoreTest, RestoreWritesThroughTheLiveConnectionUnderItsLocks)
 {
     platform::SQLiteDatabase other;
     const QString sound = recipeDatabase("sound.sqlite", {});
+    // Usually a file system of its own, where no rename from the data folder reaches.
+    QTemporaryDir elsewhere(QDir("/dev/shm").exists() ? "/dev/shm/PantrelleTest-XXXXXX"
+                                                      : QDir::tempPath() + "/PantrelleTest-XXXXXX");
     struct Case {
         const char* label;
         std::function<QString()> prepare; // gives the file to restore
@@ -171,6 +175,16 @@ TEST_F(BackupRestoreTest, RestoreWritesThroughTheLiveConnectionUnderItsLocks)
          // The chosen file fits; the journal of the pages it replaces, a little larger,
          // does not.
          rlim_t(QFileInfo(sound).size()) + 256},
+        {"a database that is a link to another file system",
+         [&] {
+             db().Close();
+             const QString moved = elsewhere.filePath("Pantrelle.sqlite");
+             EXPECT_TRUE(QFile::copy(App::databasePath(), moved));
+             QFile::remove(App::databasePath());
+             EXPECT_TRUE(QFile::link(moved, App::databasePath()));
+             return sound;
+         },
+         "Restore is complete. Please restart program."},
         {"a smaller page size",
          [&] {
              return makeFile("small pages.sqlite",
@@ -200,6 +214,7 @@ TEST_F(BackupRestoreTest, RestoreWritesThroughTheLiveConnectionUnderItsLocks)
             EXPECT_EQ(databaseBytes(), before);
         }
     }
+    EXPECT_TRUE(QFileInfo(App::databasePath()).isSymLink());
     // The database takes the restored file's page size.
     EXPECT_EQ(column(db(), "PRAGMA page_size"), QStringList{"1024"});
     EXPECT_EQ(column(db(), "PRAGMA journal_mode"), QStringList{"delete"});
