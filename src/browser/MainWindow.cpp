@@ -499,7 +499,8 @@ bool MainWindow::FileImportARecipe_Action()
 
 bool MainWindow::FileRestoreLoad_Action()
 {
-    RestoreAllData([] { MainWindow::instance()->lstRecipes->removeAllRows(); });
+    RestoreAllData([] { return RecipeWindow::openInstance() != nullptr; },
+                   [] { MainWindow::instance()->lstRecipes->removeAllRows(); });
     return true;
 }
 

@@ -3,14 +3,15 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "app/RecipeSchema.h"
-#include "exchange/RecipeEditorQuery.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "platform/sqlite/DatabaseContents.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/RecipeColumns.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using platform::Dialogs;
 using platform::RuntimeException;
@@ -66,17 +67,61 @@ void requireRecipeTables(platform::SQLiteDatabase& chosen)
     }
 }
 
-// Outside input: nothing replaces the recipe database before it proved sound.
+// id must be the rowid itself: the program adds rows without one and finds them by it.
+void requireIntegerIds(platform::SQLiteDatabase& chosen)
+{
+    for (const auto& [table, columns] : tablesThatMustExist()) {
+        const platform::RowSet alias = chosen.SelectSQL(
+            QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?1) WHERE name = 'id' COLLATE "
+                           "NOCASE AND pk = 1 AND type = 'INTEGER' COLLATE NOCASE AND NOT "
+                           "EXISTS (SELECT 1 FROM pragma_index_list(?1) WHERE origin = 'pk')"),
+            {table});
+        if (alias.IsEmpty()) {
+            throw RuntimeException(QStringLiteral("The ") + table +
+                                   QStringLiteral(" table of the chosen file has no integer id."));
+        }
+    }
+}
+
+// A trigger or a view would act on the recipes later, in the program's own statements.
+void requireNothingThatActs(platform::SQLiteDatabase& chosen)
+{
+    for (const QString& type : {QStringLiteral("trigger"), QStringLiteral("view")}) {
+        if (!chosen.SelectSQL(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ?"), {type})
+                 .IsEmpty()) {
+            throw RuntimeException(QStringLiteral("The chosen file holds a ") + type +
+                                   QStringLiteral("."));
+        }
+    }
+}
+
+// Outside input: nothing replaces the recipe database before it proved sound. It is read
+// from a private copy, so nothing is written beside the user's file.
 void openSoundRecipeDatabase(platform::SQLiteDatabase& chosen, const QString& path)
 {
     requireSQLiteHeader(path);
     chosen.setDatabaseFile(path);
-    chosen.ConnectReadOnlyUntrusted();
+    chosen.ConnectPrivateCopy();
     const QString problem = chosen.IntegrityProblem();
     if (!problem.isEmpty()) {
         throw RuntimeException(problem);
     }
     requireRecipeTables(chosen);
+    requireIntegerIds(chosen);
+    requireNothingThatActs(chosen);
+}
+
+// The restore writes through App.db's own connection; a database file that went missing is
+// made anew first.
+platform::SQLiteDatabase& restoreTarget()
+{
+    platform::SQLiteDatabase& database = EnsureDatabaseConnected(Connecting::AsFound);
+    if (QFileInfo::exists(database.DatabaseFile())) {
+        database.Connect();
+    } else {
+        database.CreateDatabase();
+    }
+    return database;
 }
 } // namespace
 
@@ -103,11 +148,12 @@ void BackupAllData()
     dialogs.messageBox(QStringLiteral("Backup is complete"));
 }
 
-void RestoreAllData(const std::function<void()>& emptyRecipeList)
+void RestoreAllData(const std::function<bool()>& isEditorOpen,
+                    const std::function<void()>& emptyRecipeList)
 {
     Dialogs& dialogs = Dialogs::instance();
     // An editor left open would later write its recipe id into the restored database.
-    if (IsRecipeEditorOpen()) {
+    if (isEditorOpen()) {
         dialogs.messageBox(QStringLiteral("Please close the recipe editor before restoring."));
         return;
     }
@@ -116,13 +162,9 @@ void RestoreAllData(const std::function<void()>& emptyRecipeList)
         return;
     }
     try {
-        platform::SQLiteDatabase& database = EnsureDatabaseConnected(Connecting::AsFound);
         platform::SQLiteDatabase chosen;
         openSoundRecipeDatabase(chosen, source);
-        platform::DatabaseSnapshot copy(chosen, database.DatabaseFile());
-        chosen.Close();
-        database.Close();
-        copy.Commit();
+        platform::replaceDatabaseContents(restoreTarget(), chosen);
     } catch (const RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Restore failed: ") + e.Message);
         return;

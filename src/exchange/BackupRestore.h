@@ -6,8 +6,11 @@
 // user names.
 void BackupAllData();
 
-// File > Restore All Data: checks the SQLite file the user picks (sound, with the recipe
-// database's tables and columns), puts a copy of it in the recipe database's place and
-// leaves the connection closed; emptyRecipeList runs after a success, so no row of the
-// old database can be acted on. A refused file leaves the old database connected.
-void RestoreAllData(const std::function<void()>& emptyRecipeList);
+// File > Restore All Data: refused while isEditorOpen says a recipe editor is open. Checks
+// the SQLite file the user picks (sound, with the recipe database's tables and columns,
+// integer ids and nothing that acts by itself) and copies it into the recipe database
+// through App.db's own connection, which stays connected; emptyRecipeList runs after a
+// success, so no row of the old database can be acted on. A refused or failed restore leaves
+// the old database as it was.
+void RestoreAllData(const std::function<bool()>& isEditorOpen,
+                    const std::function<void()>& emptyRecipeList);

@@ -95,7 +95,7 @@ void ImportRecipeFile(const std::function<void()>& reloadList)
         platform::SQLiteDatabase importDb;
         importDb.setDatabaseFile(path);
         try {
-            importDb.ConnectReadOnlyUntrusted();
+            importDb.ConnectPrivateCopy();
         } catch (const DatabaseException& e) {
             dialogs.messageBox(QStringLiteral("Could not connect to import database: ") +
                                e.Message);

@@ -3,15 +3,22 @@
 #include "app/App.h"
 #include "app/RecipeSchema.h"
 #include "browser/MainWindow.h"
-#include "exchange/RecipeEditorQuery.h"
+#include "editor/RecipeWindow.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/widgets/CustomButton.h"
 #include "platform/widgets/ListBox.h"
 #include "support/FileSizeLimit.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <functional>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 class BackupRestoreTest : public ExchangeTest {
@@ -36,6 +43,20 @@ protected:
     QStringList folderEntries(const QString& folder)
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // Each file of the folder with its size, time and a digest of its bytes.
+    QStringList folderState(const QString& folder)
+    {
+        QStringList state;
+        for (const QFileInfo& info :
+             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            state << info.fileName() + u' ' + QString::number(info.size()) + u' ' +
+                         info.lastModified().toString(Qt::ISODateWithMs) + u' ' +
+                         QCryptographicHash::hash(fileBytes(info.filePath()),
+                                                  QCryptographicHash::Sha256)
+                             .toHex();
+        }
+        return state;
     }
     // The tables of the recipe database with one recipe, then the statements.
     QString recipeDatabase(const QString& name, const QStringList& statements)
@@ -84,13 +105,164 @@ TEST_F(BackupRestoreTest, BackupIsACompleteCopyAndNeverTouchesTheDatabase)
     EXPECT_EQ(dialogs->messages, QStringList{"Backup failed: No such file or directory"});
     EXPECT_FALSE(QFile::exists(dataPath("no folder/backup.sqlite")));
 
-    // After a restore App.db is closed; a backup leaves it so.
-    restoreFrom(target);
+    // A closed App.db stays closed.
+    db().Close();
     dialogs->messages.clear();
     backupTo(dataPath("again.sqlite"));
     EXPECT_EQ(dialogs->messages, QStringList{"Backup is complete"});
     EXPECT_FALSE(db().IsConnected());
     EXPECT_EQ(databaseRows(dataPath("again.sqlite")), databaseRows(target));
+}
+
+namespace {
+// Another program that dies in the middle of a write to the database: its journal stays
+// beside the file, and the file holds pages of the unfinished transaction.
+void dieInTheMiddleOfAWrite(const QString& path)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN; "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 200) INSERT INTO Recipes (Name, Description) "
+                     "SELECT 'Lost', hex(randomblob(2000)) FROM n;",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+} // namespace
+
+TEST_F(BackupRestoreTest, RestoreWritesThroughTheLiveConnectionUnderItsLocks)
+{
+    platform::SQLiteDatabase other;
+    const QString sound = recipeDatabase("sound.sqlite", {});
+    // Usually a file system of its own, where no rename from the data folder reaches.
+    QTemporaryDir elsewhere(QDir("/dev/shm").exists() ? "/dev/shm/PantrelleTest-XXXXXX"
+                                                      : QDir::tempPath() + "/PantrelleTest-XXXXXX");
+    struct Case {
+        const char* label;
+        std::function<QString()> prepare; // gives the file to restore
+        QString message;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
+    };
+    const Case cases[] = {
+        {"another program's hot journal",
+         [&] {
+             dieInTheMiddleOfAWrite(App::databasePath());
+             EXPECT_TRUE(QFile::exists(App::databasePath() + "-journal"));
+             return sound;
+         },
+         "Restore is complete. Please restart program."},
+        {"another program's lock",
+         [&] {
+             other.setDatabaseFile(App::databasePath());
+             other.Connect();
+             other.ExecuteSQL("BEGIN EXCLUSIVE");
+             sqlite3_busy_timeout(db().Handle(), 100);
+             return sound;
+         },
+         "Restore failed: database is locked"},
+        {"a full disk",
+         [&] {
+             db().ExecuteSQL("UPDATE Recipes SET Description = ?", {QString(64 * 1024, u'x')});
+             return sound;
+         },
+         "Restore failed: " + FileSizeLimit::reason(),
+         // The chosen file fits; the journal of the pages it replaces, a little larger,
+         // does not.
+         rlim_t(QFileInfo(sound).size()) + 256},
+        {"a database that is a link to another file system",
+         [&] {
+             db().Close();
+             const QString moved = elsewhere.filePath("Pantrelle.sqlite");
+             EXPECT_TRUE(QFile::copy(App::databasePath(), moved));
+             QFile::remove(App::databasePath());
+             EXPECT_TRUE(QFile::link(moved, App::databasePath()));
+             return sound;
+         },
+         "Restore is complete. Please restart program."},
+        {"a smaller page size",
+         [&] {
+             return makeFile("small pages.sqlite",
+                             QStringList{"PRAGMA page_size=1024"} +
+                                 RecipeSchema::createStatements() +
+                                 QStringList{"INSERT INTO Recipes (Name, Description) "
+                                             "VALUES ('Small', '')"});
+         },
+         "Restore is complete. Please restart program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString source = c.prepare();
+        const QByteArray before = databaseBytes();
+        dialogs->messages.clear();
+        {
+            const FileSizeLimit limit(c.fileSizeLimit);
+            restoreFrom(source);
+        }
+        other.Close();
+        EXPECT_EQ(dialogs->messages, QStringList{c.message});
+        EXPECT_TRUE(db().IsConnected());
+        EXPECT_EQ(column(db(), "PRAGMA integrity_check"), QStringList{"ok"});
+        if (c.message.startsWith("Restore is complete")) {
+            EXPECT_EQ(databaseRows(App::databasePath()), databaseRows(source));
+        } else {
+            EXPECT_EQ(databaseBytes(), before);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(App::databasePath()).isSymLink());
+    // The database takes the restored file's page size.
+    EXPECT_EQ(column(db(), "PRAGMA page_size"), QStringList{"1024"});
+    EXPECT_EQ(column(db(), "PRAGMA journal_mode"), QStringList{"delete"});
+    EXPECT_EQ(folderEntries(QFileInfo(App::databasePath()).path()),
+              QStringList{QFileInfo(App::databasePath()).fileName()});
+}
+
+TEST_F(BackupRestoreTest, NothingIsWrittenBesideTheChosenFile)
+{
+    // A database in WAL mode whose newest recipe is only in its -wal, copied without the
+    // -shm of the program that wrote it, in a folder the user may not write to.
+    const QString written = makeExchangeFile("written.sqlite", {});
+    platform::SQLiteDatabase writer;
+    writer.setDatabaseFile(written);
+    writer.Connect();
+    writer.SelectSQL("PRAGMA journal_mode=WAL");
+    writer.ExecuteSQL("INSERT INTO Recipes (Name, Description) VALUES ('Newest', '')");
+    const QString media = dataPath("media");
+    ASSERT_TRUE(QDir().mkpath(media));
+    const QString source = media + "/wal.sqlite";
+    ASSERT_TRUE(QFile::copy(written, source));
+    ASSERT_TRUE(QFile::copy(written + "-wal", source + "-wal"));
+    writer.Close();
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(media, readOnly));
+    const QStringList before = folderState(media);
+
+    struct Case {
+        const char* label;
+        std::function<void()> run;
+        QString message;
+    };
+    const Case cases[] = {
+        {"import", [&] { importFile(source); }, "Recipe \"Newest\" imported successfully!"},
+        {"restore", [&] { restoreFrom(source); }, "Restore is complete. Please restart program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dialogs->messages.clear();
+        c.run();
+        EXPECT_EQ(dialogs->messages, QStringList{c.message});
+        EXPECT_EQ(column(db(), "SELECT Name FROM Recipes WHERE Name = 'Newest'"),
+                  QStringList{"Newest"});
+        EXPECT_EQ(folderState(media), before);
+    }
+    EXPECT_EQ(column(db(), "PRAGMA journal_mode"), QStringList{"delete"});
+    QFile::setPermissions(media, readOnly | QFile::WriteOwner);
 }
 
 TEST_F(BackupRestoreTest, RestorePutsTheFileInPlaceAndEmptiesTheList)
@@ -104,7 +276,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheFileInPlaceAndEmptiesTheList)
 
     restoreFrom(backup);
     EXPECT_EQ(dialogs->messages, QStringList{"Restore is complete. Please restart program."});
-    EXPECT_FALSE(db().IsConnected());
+    EXPECT_TRUE(db().IsConnected());
     EXPECT_EQ(listedRows(), 0);
     EXPECT_EQ(databaseRows(App::databasePath()), databaseRows(backup));
     MainWindow::instance()->LoadRecipeList();
@@ -167,6 +339,29 @@ TEST_F(BackupRestoreTest, RefusedOrFailedRestoreKeepsTheOldDatabaseConnected)
          recipeDatabase("noids.sqlite",
                         {"DROP TABLE Method", "CREATE TABLE Method (\"Cooking Method\")"}),
          "Restore failed: The Method table of the chosen file has no id column."},
+        {"a trigger that deletes recipes",
+         recipeDatabase("trigger.sqlite",
+                        {"CREATE TRIGGER wipe AFTER UPDATE ON Recipes BEGIN DELETE FROM Recipes "
+                         "WHERE id <> NEW.id; END"}),
+         "Restore failed: The chosen file holds a trigger."},
+        {"a view beside the tables",
+         recipeDatabase("extra view.sqlite", {"CREATE VIEW Names AS SELECT Name FROM Recipes"}),
+         "Restore failed: The chosen file holds a view."},
+        {"a table without rowid",
+         recipeDatabase("without rowid.sqlite",
+                        {"DROP TABLE Cuisine", "CREATE TABLE Cuisine (id INTEGER PRIMARY KEY, "
+                                               "\"Cuisine Type\" TEXT) WITHOUT ROWID"}),
+         "Restore failed: The Cuisine table of the chosen file has no integer id."},
+        {"a strict table with a text id",
+         recipeDatabase("strict.sqlite",
+                        {"DROP TABLE Categories", "CREATE TABLE Categories (id TEXT PRIMARY KEY, "
+                                                  "Category TEXT) STRICT"}),
+         "Restore failed: The Categories table of the chosen file has no integer id."},
+        {"an id that is no rowid",
+         recipeDatabase("descending.sqlite",
+                        {"DROP TABLE Method", "CREATE TABLE Method (id INTEGER PRIMARY KEY DESC, "
+                                              "\"Cooking Method\")"}),
+         "Restore failed: The Method table of the chosen file has no integer id."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -181,13 +376,14 @@ TEST_F(BackupRestoreTest, RefusedOrFailedRestoreKeepsTheOldDatabaseConnected)
               QStringList{QFileInfo(App::databasePath()).fileName()});
 
     // Letter case of names does not matter to SQLite, so it does not matter here.
-    restoreFrom(makeFile("lower.sqlite", {"CREATE TABLE recipes (ID, name, description, "
-                                          "ingredients, instructions, \"time to prepare\", "
-                                          "servings, \"cuisine type\", \"cooking method\", "
-                                          "category, \"difficulty level\", ratings)",
-                                          "CREATE TABLE categories (id, category)",
-                                          "CREATE TABLE cuisine (id, \"cuisine type\")",
-                                          "CREATE TABLE method (id, \"cooking method\")"}));
+    restoreFrom(makeFile("lower.sqlite",
+                         {"CREATE TABLE recipes (ID integer primary key, name, description, "
+                          "ingredients, instructions, \"time to prepare\", servings, "
+                          "\"cuisine type\", \"cooking method\", category, "
+                          "\"difficulty level\", ratings)",
+                          "CREATE TABLE categories (id integer primary key, category)",
+                          "CREATE TABLE cuisine (id integer primary key, \"cuisine type\")",
+                          "CREATE TABLE method (Id Integer Primary Key, \"cooking method\")"}));
     EXPECT_EQ(dialogs->messages.takeLast(), "Restore is complete. Please restart program.");
 }
 
@@ -283,13 +479,9 @@ TEST_F(BackupRestoreTest, NoRestoreWhileARecipeEditorIsOpen)
     backupTo(backup);
     dialogs->messages.clear();
 
-    auto* editor = new QWidget;
-    editor->setObjectName("RecipeWindow");
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    EXPECT_FALSE(IsRecipeEditorOpen()); // built but not shown
-    editor->show();
-    EXPECT_TRUE(IsRecipeEditorOpen());
-
+    QTest::mouseClick(MainWindow::instance()->btnAddRecipe, Qt::LeftButton);
+    RecipeWindow* editor = RecipeWindow::openInstance();
+    ASSERT_TRUE(editor);
     restoreFrom(backup);
     EXPECT_EQ(dialogs->messages, QStringList{"Please close the recipe editor before restoring."});
     EXPECT_TRUE(dialogs->openRequests.empty());
@@ -297,7 +489,6 @@ TEST_F(BackupRestoreTest, NoRestoreWhileARecipeEditorIsOpen)
     EXPECT_EQ(listedRows(), 1);
 
     editor->close();
-    EXPECT_FALSE(IsRecipeEditorOpen());
     dialogs->openAnswers.clear();
     restoreFrom(backup);
     EXPECT_EQ(dialogs->messages.takeLast(), "Restore is complete. Please restart program.");

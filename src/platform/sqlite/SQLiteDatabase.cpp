@@ -3,6 +3,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/PreparedStatement.h"
+#include "platform/sqlite/PrivateCopy.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -25,6 +26,9 @@ bool onlySeparatorsLeft(const char* tail)
 }
 } // namespace
 
+// Here, where PrivateCopy is complete.
+SQLiteDatabase::SQLiteDatabase() = default;
+
 SQLiteDatabase::~SQLiteDatabase()
 {
     Close();
@@ -35,17 +39,17 @@ void SQLiteDatabase::fail() const
     throwLastError(m_db);
 }
 
-void SQLiteDatabase::open(int flags)
+void SQLiteDatabase::open(const QString& path, int flags)
 {
-    if (m_file.isEmpty()) {
+    if (path.isEmpty()) {
         throw DatabaseException(QStringLiteral("no database file"));
     }
-    if (QFileInfo(m_file).isDir()) {
+    if (QFileInfo(path).isDir()) {
         // SQLite would read a directory as an empty database.
         throw DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(m_file.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -77,7 +81,7 @@ void SQLiteDatabase::CreateDatabase()
 {
     Close();
     try {
-        open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        open(m_file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // SQLite creates the file lazily; make it exist now, as the caller expects.
         ExecuteSQL(QStringLiteral("PRAGMA schema_version"));
     } catch (const DatabaseException& e) {
@@ -92,7 +96,7 @@ void SQLiteDatabase::Connect()
     if (IsConnected()) {
         return;
     }
-    open(SQLITE_OPEN_READWRITE);
+    open(m_file, SQLITE_OPEN_READWRITE);
     try {
         // Opening is lazy too: probe, so a file that is no database fails here.
         SelectSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -106,7 +110,20 @@ void SQLiteDatabase::Connect()
 void SQLiteDatabase::ConnectReadOnlyUntrusted()
 {
     Close();
-    open(SQLITE_OPEN_READONLY);
+    openUntrusted(m_file);
+}
+
+void SQLiteDatabase::ConnectPrivateCopy()
+{
+    Close();
+    auto copy = std::make_unique<PrivateCopy>(m_file);
+    openUntrusted(copy->path());
+    m_copy = std::move(copy);
+}
+
+void SQLiteDatabase::openUntrusted(const QString& path)
+{
+    open(path, SQLITE_OPEN_READONLY);
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, UntrustedValueLimit);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -133,6 +150,7 @@ void SQLiteDatabase::Close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_copy.reset();
 }
 
 sqlite3_stmt* SQLiteDatabase::prepareOne(const QString& sql)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,12 +13,13 @@ struct sqlite3_stmt;
 namespace platform {
 
 class PreparedStatement;
+class PrivateCopy;
 
 // One connection to one SQLite file. Every failure is a DatabaseException carrying the
 // engine's own message, except CreateDatabase, which throws IOException.
 class SQLiteDatabase {
 public:
-    SQLiteDatabase() = default;
+    SQLiteDatabase();
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
@@ -37,6 +39,9 @@ public:
     // Opens outside input: read-only, defensive, no trust in the file's schema, and no value
     // longer than UntrustedValueLimit.
     void ConnectReadOnlyUntrusted();
+    // As ConnectReadOnlyUntrusted, on a private copy of the file and its -wal (PrivateCopy),
+    // so that nothing is written beside the file. The copy goes when the connection closes.
+    void ConnectPrivateCopy();
     // Empty when the engine's quick check finds the file sound, else its first finding. A
     // file too broken to be checked throws DatabaseException.
     QString IntegrityProblem();
@@ -53,13 +58,15 @@ public:
     sqlite3* Handle() const { return m_db; }
 
 private:
-    void open(int flags);
+    void open(const QString& path, int flags);
+    void openUntrusted(const QString& path);
     void useRollbackJournal();
     sqlite3_stmt* prepareOne(const QString& sql);
     [[noreturn]] void fail() const;
 
     QString m_file;
     sqlite3* m_db = nullptr;
+    std::unique_ptr<PrivateCopy> m_copy;
 };
 
 } // namespace platform
