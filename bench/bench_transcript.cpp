@@ -37,6 +37,9 @@ const QString kProse =
 // A broken or hostile service: a piece of code every few characters, or no blank at all.
 const QString kManyPieces = QStringLiteral("salt ```1 g``` ");
 const QString kOneWord = QStringLiteral("x");
+// Answers holding long links: only the links may break anywhere.
+const QString kLinksInProse =
+    QStringLiteral("https://example.org/") + QString(2000, u'a') + QStringLiteral(" ") + kProse;
 
 // Exchanges of a question and an answer of replyBytes each.
 QJsonArray history(const QString& unit, qsizetype totalBytes, qsizetype replyBytes)
@@ -93,6 +96,7 @@ int main(int argc, char** argv)
         measure(area, "prose, replies of 4 KB", kProse, total, 4'000);
         measure(area, "many code pieces", kManyPieces, total, total);
         measure(area, "one unbroken word", kOneWord, total, total);
+        measure(area, "long links in prose", kLinksInProse, total, 4'000);
     }
     return 0;
 }

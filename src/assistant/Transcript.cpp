@@ -44,37 +44,48 @@ const QTextCharFormat& codeStyle()
 }
 
 // Qt wraps a word wider than the line by scanning the rest of the word again for every
-// line it fills, so one long word costs its length squared. A transcript holding a word
-// longer than this breaks its lines anywhere, at the same cost per character as any text.
+// line it fills, so one long word costs its length squared. A word longer than this gets an
+// invisible break after each of its characters: it alone breaks anywhere, at the same cost
+// per character as any text, while the rest still wraps at word ends.
 constexpr qsizetype kLongestWrappedWord = 1000;
+const QChar kBreakMark(0x200B);
 
-bool holdsLongWord(const QString& text)
+// Between two backticks no mark goes in: code fences stay whole.
+void appendBreakable(QString& out, QStringView word)
 {
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    qsizetype previous = 0;
-    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-        if (at - previous > kLongestWrappedWord) {
-            return true;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word.data(), word.size());
+    qsizetype from = 0;
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+        out += word.sliced(from, at - from);
+        if (at < word.size() && !(word[at - 1] == u'`' && word[at] == u'`')) {
+            out += kBreakMark;
         }
-        previous = at;
+        from = at;
     }
-    return false;
+}
+
+QString withBreakMarks(const QString& content)
+{
+    QString marked;
+    marked.reserve(content.size());
+    QTextBoundaryFinder words(QTextBoundaryFinder::Line, content);
+    qsizetype from = 0;
+    for (qsizetype at = words.toNextBoundary(); at > 0; at = words.toNextBoundary()) {
+        const QStringView word = QStringView(content).sliced(from, at - from);
+        if (word.size() > kLongestWrappedWord) {
+            appendBreakable(marked, word);
+        } else {
+            marked += word;
+        }
+        from = at;
+    }
+    return marked;
 }
 
 // Content that is not a text (null, a number) draws as an empty answer.
 QString contentOf(const QJsonObject& entry)
 {
     return entry.value(QStringLiteral("content")).toString();
-}
-
-QTextOption::WrapMode wrapModeFor(const QJsonArray& history)
-{
-    for (const QJsonValue& entry : history) {
-        if (holdsLongWord(contentOf(entry.toObject()).remove(kFence))) {
-            return QTextOption::WrapAnywhere;
-        }
-    }
-    return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 // One redraw is one edit: the area is laid out once, at its end, not after every piece;
@@ -121,8 +132,6 @@ void AppendContent(QTextCursor& cursor, const QString& content)
 void Draw(QTextEdit& area, const QJsonArray& history)
 {
     area.clear();
-    // Set while the area is empty: a new wrap mode lays out the whole text at once.
-    area.setWordWrapMode(wrapModeFor(history));
     QTextCursor cursor(area.document());
     {
         const SingleEdit edit(cursor);
@@ -130,7 +139,7 @@ void Draw(QTextEdit& area, const QJsonArray& history)
             const QJsonObject entry = json::objectAt(history, i);
             const QString role = json::string(entry, QStringLiteral("role"));
             cursor.insertText(role.toUpper() + u':' + kEndOfLine, headerStyle());
-            AppendContent(cursor, contentOf(entry));
+            AppendContent(cursor, withBreakMarks(contentOf(entry)));
             cursor.insertText(kEndOfLine + kEndOfLine, plainStyle());
             if (role.compare(QStringLiteral("assistant"), Qt::CaseInsensitive) == 0) {
                 cursor.insertText(kEndOfLine, plainStyle());
@@ -146,6 +155,7 @@ QString PlainText(const QTextDocument& document)
     QString text = document.toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
+    text.remove(kBreakMark);
     return text;
 }
 

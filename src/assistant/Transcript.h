@@ -12,13 +12,15 @@ class QTextEdit;
 // inserted as plain text, never read as markup.
 namespace transcript {
 
-// Rewrites the area from the history, in time linear in its length. A content that is not
+// Rewrites the area from the history, in time linear in its length. Lines wrap at word ends;
+// only a word over 1,000 characters breaks anywhere. A content that is not
 // a text draws as empty; an entry that is no object or has no text role throws
 // platform::JSONException, leaving the pieces drawn so far.
 void Draw(QTextEdit& area, const QJsonArray& history);
 // Appends one content, split at its code fences.
 void AppendContent(QTextCursor& cursor, const QString& content);
-// The characters of a text document, line ends as "\n" and no-break spaces kept.
+// The characters of a text document, line ends as "\n" and no-break spaces kept, without the
+// invisible breaks the drawing puts into words too long to wrap at their ends.
 QString PlainText(const QTextDocument& document);
 
 } // namespace transcript

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 // Qt sizes a tab by tab stops at the device's resolution, which on a 1200 dpi writer is
@@ -15,15 +16,20 @@ QString withTabsAsBlanks(QString text)
 {
     return text.replace(QLatin1Char('\t'), kTabAsBlanks);
 }
+
+// The report's columns are placed for Letter: narrower paper gets the Letter-wide page
+// drawn smaller, never columns of no width.
+constexpr double kLetterWidth = 612;
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device)
     : m_painter(painter), m_device(device)
 {
     const QRectF paper = device.pageLayout().fullRect(QPageLayout::Point);
-    m_width = paper.width();
-    m_height = paper.height();
-    const double scale = device.logicalDpiX() / 72.0;
+    const double fit = std::min(1.0, paper.width() / kLetterWidth);
+    m_width = paper.width() / fit;
+    m_height = paper.height() / fit;
+    const double scale = device.logicalDpiX() / 72.0 * fit;
     m_painter.resetTransform();
     m_painter.scale(scale, scale);
 }

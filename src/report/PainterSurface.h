@@ -8,7 +8,9 @@ class QPagedPaintDevice;
 class QPainter;
 
 // The report surface over an active QPainter on a printer or PDF writer: the whole paper
-// in points, whatever the device's resolution. A tab is drawn and measured as four blanks.
+// in points, whatever the device's resolution. Paper narrower than Letter is drawn on as a
+// page of Letter's width scaled down to the paper, its height scaled alike. A tab is drawn
+// and measured as four blanks.
 class PainterSurface : public ReportSurface {
 public:
     PainterSurface(QPainter& painter, QPagedPaintDevice& device);

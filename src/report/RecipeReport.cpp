@@ -33,9 +33,10 @@ void setFont(ReportSurface& g, int size, bool bold)
     g.setBold(bold);
 }
 
-// A text that fits stays one line as it is; a longer one wraps, never to no line at all.
-QStringList linesOf(const ReportFrame& frame, const QString& text, qint64 width)
+// A value that fits stays one line as it is; a longer one wraps, never to no line at all.
+QStringList linesOf(const ReportFrame& frame, const QString& value, qint64 width)
 {
+    const QString text = ReportFrame::asOneLine(value);
     if (frame.surface().TextWidth(text) <= double(width)) {
         return {text};
     }

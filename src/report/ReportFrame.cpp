@@ -5,6 +5,7 @@
 #include "report/OutputText.h"
 #include "report/ReportSurface.h"
 
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -14,6 +15,13 @@ constexpr qint64 kFooterBelowMargin = 15;
 constexpr int kFooterFontSize = 10;
 const QColor kFooterColor(128, 128, 128);
 const QString kBullet = QStringLiteral("\u2022 ");
+
+// Paragraphs end at line ends and at the Unicode line and paragraph separators.
+QStringList paragraphsOf(const QString& text)
+{
+    static const QRegularExpression separator(QStringLiteral("[\n\u2028\u2029]"));
+    return NormalizeLineEndings(text).split(separator);
+}
 } // namespace
 
 ReportFrame::ReportFrame(ReportSurface& g, FooterClock clock) : m_g(g), m_clock(std::move(clock)) {}
@@ -53,7 +61,7 @@ qint64 ReportFrame::DrawWrappedTextWithPagination(const QString& text, qint64 x,
     if (text.isEmpty()) {
         return y;
     }
-    for (const QString& paragraph : NormalizeLineEndings(text).split(QLatin1Char('\n'))) {
+    for (const QString& paragraph : paragraphsOf(text)) {
         y = CheckPageBreak(y, maxY, leftMargin, bottomMargin);
         if (paragraph.trimmed().isEmpty()) {
             y += kLineStep;
@@ -107,11 +115,17 @@ qint64 ReportFrame::DrawIngredientsListWithPagination(const QString& text, qint6
     return y;
 }
 
+QString ReportFrame::asOneLine(const QString& value)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\n\v\f\r\u0085\u2028\u2029]"));
+    return QString(value).replace(lineBreak, QStringLiteral(" "));
+}
+
 QStringList ReportFrame::wrapParagraph(const QString& paragraph, double maxWidth) const
 {
     QStringList lines;
     QString current;
-    for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+    for (const QString& word : asOneLine(paragraph).split(QLatin1Char(' '))) {
         const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
         if (m_g.TextWidth(candidate) <= maxWidth) {
             current = candidate;
@@ -121,7 +135,8 @@ QStringList ReportFrame::wrapParagraph(const QString& paragraph, double maxWidth
             lines << current;
         }
         current = word;
-        while (m_g.TextWidth(current) > maxWidth) {
+        // Each piece takes at least one character, however narrow the width.
+        while (!current.isEmpty() && m_g.TextWidth(current) > maxWidth) {
             const QString piece = longestFittingPrefix(current, maxWidth);
             lines << piece;
             current = current.mid(piece.size());

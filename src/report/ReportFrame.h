@@ -32,8 +32,11 @@ public:
                                              qint64 bottomMargin);
 
     // The lines one paragraph wraps into at that width; words wider than the width are
-    // broken between characters so nothing runs off the page.
+    // broken between characters so nothing runs off the page, and every line holds at
+    // least one character, whatever the width. A line break inside it counts as a blank.
     QStringList wrapParagraph(const QString& paragraph, double maxWidth) const;
+    // A one-line value with each line break in it turned into a blank.
+    static QString asOneLine(const QString& value);
 
 private:
     QString longestFittingPrefix(const QString& word, double maxWidth) const;

@@ -1,6 +1,7 @@
 #include "assistant/Transcript.h"
 #include "platform/Exceptions.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -155,25 +156,40 @@ TEST(Transcript, OnlyAnEntryWithoutATextRoleStopsTheDrawing)
     }
 }
 
-TEST(Transcript, AWordTooLongToWrapAtItsEndsBreaksLinesAnywhere)
+TEST(Transcript, OnlyAWordTooLongToWrapAtItsEndsBreaksAnywhere)
 {
-    const QString longWord(1001, u'x');
+    const QString dashes(1200, u'-');
     const QString half(600, u'x');
-    const struct {
-        const char* name;
-        QString content;
-        QTextOption::WrapMode mode;
-    } cases[] = {
-        {"a long word", "see " + longWord, QTextOption::WrapAnywhere},
-        {"one word across a code piece", half + "```" + half + "``` ok", QTextOption::WrapAnywhere},
-        {"ordinary text after it", "a " + QString(900, u'x') + " b",
-         QTextOption::WrapAtWordBoundaryOrAnywhere},
-    };
+    const QString prose =
+        QStringLiteral("Now gently stir the sauce until it thickens. ").repeated(8);
     QTextEdit area;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        transcript::Draw(area, {entry("assistant", c.content)});
-        EXPECT_EQ(area.wordWrapMode(), c.mode);
+    area.resize(400, 300);
+    area.show();
+    transcript::Draw(area, {entry("assistant", "See " + dashes + " then"),
+                            entry("assistant", half + "```" + half + "``` ok"),
+                            entry("assistant", prose)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(transcript::PlainText(*area.document()),
+              "ASSISTANT:\nSee " + dashes + " then\n\n\nASSISTANT:\n" + half + half +
+                  " ok\n\n\nASSISTANT:\n" + prose + "\n\n\n");
+    // The code piece inside the long word stays code.
+    const Runs runs = runsOf(*area.document());
+    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+        return run.second == 'C' && QString(run.first).remove(QChar(0x200B)) == half;
+    }));
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        SCOPED_TRACE(text.left(20).toStdString());
+        const bool longWord = text.size() > 1000;
+        if (longWord) {
+            EXPECT_GE(layout->lineCount(), 4);
+        }
+        // Each further line starts a word, unless it goes on with the long one.
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const QChar before = text.at(layout->lineAt(i).textStart() - 1);
+            EXPECT_TRUE(longWord || before == u' ') << i;
+        }
     }
 }
 

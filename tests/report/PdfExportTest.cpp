@@ -139,13 +139,15 @@ protected:
     }
 
     // Prints the recipe on that paper into a PDF file of the data folder; returns its path.
-    QString printToFile(qint64 id, QPageSize::PageSizeId size, const QString& fileName)
+    QString printToFile(qint64 id, QPageSize::PageSizeId size, const QString& fileName,
+                        QPageLayout::Orientation orientation = QPageLayout::Portrait)
     {
         const QString path = dataPath(fileName);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setPageSize(QPageSize(size));
+        printer.setPageOrientation(orientation);
         dialogs->printerAnswers.push_back(true);
         PrintRecipeReport(id, printer);
         return path;
@@ -477,7 +479,9 @@ TEST_F(PdfExportTest, LongValuesWrapWithinMarginsAndTabsStayInLine)
         ASSERT_TRUE(pdf.loaded());
         ASSERT_EQ(pdf.pageCount(), 1);
         EXPECT_NEAR(pdf.pageSize(0).width(), c.page.width(), 1);
-        const double rightEdge = c.page.width() - 72;
+        // Paper narrower than Letter shows the Letter-wide page scaled down.
+        const double fit = std::min(1.0, c.page.width() / 612);
+        const double rightEdge = c.page.width() - 72 * fit;
 
         // Every glyph lies within the margins, and no two glyphs overlap.
         const QList<QRectF> runs = pdf.runs(0);
@@ -490,7 +494,7 @@ TEST_F(PdfExportTest, LongValuesWrapWithinMarginsAndTabsStayInLine)
                 overlaps += runs[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(runs[j]);
             }
         }
-        EXPECT_GE(ink.left(), 71.5);
+        EXPECT_GE(ink.left(), 72 * fit - 0.5);
         EXPECT_LE(ink.right(), rightEdge + 0.5);
         EXPECT_EQ(overlaps, 0);
 
@@ -503,8 +507,8 @@ TEST_F(PdfExportTest, LongValuesWrapWithinMarginsAndTabsStayInLine)
         // The cuisine wraps within its column; the method row moves down under it.
         const QRectF cuisineStart = pdf.box(0, QStringLiteral("Middle"));
         const QRectF cuisineEnd = pdf.box(0, QStringLiteral("African"));
-        EXPECT_NEAR(cuisineStart.left(), 452, 1);
-        EXPECT_GE(cuisineEnd.left(), 451);
+        EXPECT_NEAR(cuisineStart.left(), 452 * fit, 1);
+        EXPECT_GE(cuisineEnd.left(), 452 * fit - 1);
         EXPECT_GT(cuisineEnd.top(), cuisineStart.bottom());
         const QRectF method = pdf.box(0, QStringLiteral("Method:"));
         EXPECT_GT(method.top(), cuisineEnd.bottom());
@@ -529,6 +533,70 @@ TEST_F(PdfExportTest, LongValuesWrapWithinMarginsAndTabsStayInLine)
                 << whole.toStdString();
         }
     }
+}
+
+TEST_F(PdfExportTest, PrintingFitsEveryPaperSizeAndLosesNoText)
+{
+    const QString longWord(90, u'w');
+    const struct {
+        const char* name;
+        qint64 id;
+        QStringList texts;
+    } recipes[] = {
+        {"typical",
+         insertFull(QStringLiteral("Risotto"), QStringLiteral("Stir slowly.\nServe hot."),
+                    QStringLiteral(R"([{"name":"Rice","quantity":"300","unit":"g"}])")),
+         {"Risotto", "Quick and good.", "300 g Rice", "Stir slowly.", "Serve hot.", "Dinner",
+          "Italian", "Boiling"}},
+        {"empty",
+         (db().ExecuteSQL(
+              QStringLiteral("INSERT INTO Recipes (Name, Description) VALUES ('', '')")),
+          db().LastRowID()),
+         {"Servings:", "Category:", "No ingredients listed", "Instructions:"}},
+        {"long title", insertStew(kTitle + u' ' + longWord), {kTitle, longWord, kCuisine}},
+    };
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId size;
+        QPageLayout::Orientation orientation;
+    } papers[] = {
+        {"Letter", QPageSize::Letter, QPageLayout::Portrait},
+        {"Legal", QPageSize::Legal, QPageLayout::Portrait},
+        {"A4", QPageSize::A4, QPageLayout::Portrait},
+        {"A5", QPageSize::A5, QPageLayout::Portrait},
+        {"A6", QPageSize::A6, QPageLayout::Portrait},
+        {"B5", QPageSize::B5, QPageLayout::Portrait},
+        {"Executive", QPageSize::Executive, QPageLayout::Portrait},
+        {"A5 landscape", QPageSize::A5, QPageLayout::Landscape},
+    };
+    for (const auto& paper : papers) {
+        for (const auto& recipe : recipes) {
+            SCOPED_TRACE(std::string(paper.name) + ", " + recipe.name);
+            const PdfPages pdf(printToFile(
+                recipe.id, paper.size,
+                QStringLiteral("%1-%2.pdf")
+                    .arg(QString::fromLatin1(paper.name), QString::fromLatin1(recipe.name)),
+                paper.orientation));
+            ASSERT_TRUE(pdf.loaded());
+            ASSERT_GE(pdf.pageCount(), 1);
+            QString all;
+            for (int page = 0; page < pdf.pageCount(); ++page) {
+                const QSizeF size = pdf.pageSize(page);
+                const double margin = 72 * std::min(1.0, size.width() / 612);
+                for (const QRectF& run : pdf.runs(page)) {
+                    EXPECT_GE(run.left(), margin - 0.5);
+                    EXPECT_LE(run.right(), size.width() - margin + 0.5);
+                    EXPECT_GE(run.top(), 0);
+                    EXPECT_LE(run.bottom(), size.height());
+                }
+                all += pdf.text(page);
+            }
+            for (const QString& text : recipe.texts) {
+                EXPECT_TRUE(squeezed(all).contains(squeezed(text))) << text.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('|').toStdString();
 }
 
 TEST_F(PdfExportTest, MetadataDropsWhatXmlForbids)

@@ -126,3 +126,22 @@ TEST_F(RecipeReportTest, LongValuesStayWithinThePagesWithOneFooterEach)
         }
     }
 }
+
+TEST_F(RecipeReportTest, LineBreaksInOneLineValuesAreBlanksAndSeparatorsInTextsBreakLines)
+{
+    RecordingSurface g;
+    RecipePrintRecord r = smallRecord();
+    r.Name = QStringLiteral("Two\r\nlines");
+    r.Category = QStringLiteral("Main\nCourse");
+    r.CuisineType = QStringLiteral("A\u2028B\u2029C");
+    r.Ingredients = QStringLiteral(R"([{"name":"Flour\nsifted","quantity":"2"}])");
+    r.Description = QStringLiteral("First\u2029Second\u2028Third");
+    draw(g, r);
+    const QStringList drawn = g.textsOn(1);
+    for (const char* text : {"Two lines", "Main Course", "A B C", "\u2022 2 Flour sifted", "First",
+                             "Second", "Third"}) {
+        EXPECT_TRUE(drawn.contains(QString::fromUtf8(text))) << text;
+    }
+    EXPECT_EQ(g.find(QStringLiteral("Second"))->y, g.find(QStringLiteral("First"))->y + 16);
+    EXPECT_EQ(g.find(QStringLiteral("Third"))->y, g.find(QStringLiteral("Second"))->y + 16);
+}

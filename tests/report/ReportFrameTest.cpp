@@ -54,6 +54,7 @@ TEST_F(ReportFrameTest, WrappedTextLines)
         {QStringLiteral("one\r\ntwo\rthree"), {"one", "two", "three"}, 148},
         {QStringLiteral("one\n\ntwo"), {"one", "two"}, 148},
         {QStringLiteral("one\n   \ntwo"), {"one", "two"}, 148},
+        {QStringLiteral("one\u2028two\u2029three"), {"one", "two", "three"}, 148},
         {QStringLiteral("   lead  two"), {"lead  two"}, 116},
         {QStringLiteral("aaa bbb ccc ddd"), {"aaa bbb", "ccc ddd"}, 132},
         {QStringLiteral("ab abcdefghijklmnopqrstuvwxy cd"),
@@ -71,6 +72,26 @@ TEST_F(ReportFrameTest, WrappedTextLines)
         for (qsizetype i = 0; i < qsizetype(g.ops.size()); ++i) {
             EXPECT_LE(6.0 * double(g.ops[size_t(i)].text.size()), 60.0);
         }
+    }
+}
+
+TEST_F(ReportFrameTest, WrappingTakesAtLeastOneCharacterPerLineWhateverTheWidth)
+{
+    const struct {
+        QString text;
+        double width;
+        QStringList lines;
+    } cases[] = {
+        {QString(), -56, {}},
+        {QStringLiteral("  "), -56, {}},
+        {QStringLiteral("ab  c"), -56, {"a", "b", "c"}},
+        {QStringLiteral("Main Course"), 0, {"M", "a", "i", "n", "C", "o", "u", "r", "s", "e"}},
+        {QStringLiteral("Main Course"), 13, {"Ma", "in", "Co", "ur", "se"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.width));
+        RecordingSurface g;
+        EXPECT_EQ(frameOn(g).wrapParagraph(c.text, c.width), c.lines);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/EditMenuCommands.h"
 
+#include "platform/widgets/PasteGuard.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -40,7 +42,10 @@ template <typename Edit> void apply(Edit* edit, Command command)
     case Command::Copy:
         return edit->copy();
     case Command::Paste:
-        return edit->paste();
+        if (PasteGuard::canPaste()) {
+            edit->paste();
+        }
+        return;
     case Command::Clear:
         return removeSelection(edit);
     case Command::SelectAll:

@@ -1,11 +1,17 @@
 #include "platform/widgets/SpellHighlighter.h"
 
+#include "platform/widgets/PasteGuard.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 namespace platform {
 
@@ -23,14 +29,42 @@ QTextCursor textCursor(QAbstractScrollArea* area)
 {
     return onArea(area, [](auto* edit) { return edit->textCursor(); });
 }
+
+// Where the caret at that document position stands in the viewport.
+QRect caretAt(QAbstractScrollArea* area, QTextDocument* document, qsizetype position)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(int(position));
+    return onArea(area, [&](auto* edit) { return edit->cursorRect(cursor); });
+}
+
+int lineEnd(const QTextLine& line)
+{
+    return line.textStart() + line.textLength();
+}
+
+// The misspelt words of one paragraph, placed within it, as last checked.
+class MarkedWords : public QTextBlockUserData {
+public:
+    explicit MarkedWords(QList<kits::WordSpan> marked) : words(std::move(marked)) {}
+    const QList<kits::WordSpan> words;
+};
 } // namespace
 
 SpellHighlighter::SpellHighlighter(QAbstractScrollArea* area, QTextDocument* document,
                                    kits::SpellChecker& checker)
-    : QSyntaxHighlighter(area), m_area(area), m_marks(checker)
+    : QSyntaxHighlighter(area), m_area(area), m_marks(checker), m_overlay(new QWidget(area))
 {
-    m_misspelt.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    m_misspelt.setUnderlineColor(Qt::red);
+    // Qt's own wavy underline is a faint line of dashes at small sizes: the marks are
+    // drawn the way the one-line fields draw them, on a layer over the viewport.
+    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_overlay->setFocusPolicy(Qt::NoFocus);
+    m_overlay->setGeometry(area->viewport()->geometry());
+    m_overlay->installEventFilter(this);
+    const auto repaint = [this] { m_overlay->update(); };
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, m_overlay, repaint);
+    connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, m_overlay, repaint);
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, m_overlay, repaint);
     // Connected before the highlighter's own handler, so a changed paragraph is highlighted
     // knowing whether the user is typing in it.
     connect(document, &QTextDocument::contentsChange, this, &SpellHighlighter::contentsChanged);
@@ -39,6 +73,8 @@ SpellHighlighter::SpellHighlighter(QAbstractScrollArea* area, QTextDocument* doc
             &QSyntaxHighlighter::rehighlight);
     area->installEventFilter(this);
     area->viewport()->installEventFilter(this);
+    // Every editable text area is spell checked, so this is where each gets its guard.
+    PasteGuard::install(area);
 }
 
 SpellHighlighter::SpellHighlighter(QPlainTextEdit* area, kits::SpellChecker& checker)
@@ -60,12 +96,64 @@ bool SpellHighlighter::editable() const
 
 void SpellHighlighter::highlightBlock(const QString& text)
 {
-    if (!editable()) {
-        return;
+    QList<kits::WordSpan> words;
+    if (editable()) {
+        words = m_marks.marked(text, currentBlock().position());
     }
-    for (const kits::WordSpan& word : m_marks.marked(text, currentBlock().position())) {
-        setFormat(int(word.start), int(word.length()), m_misspelt);
+    setCurrentBlockUserData(words.isEmpty() ? nullptr : new MarkedWords(std::move(words)));
+    m_overlay->update();
+}
+
+void SpellHighlighter::paintMarks()
+{
+    QPainter painter(m_overlay);
+    const auto at = [this](const QPoint& point) {
+        return onArea(m_area, [&](auto* edit) { return edit->cursorForPosition(point); });
+    };
+    const QTextCursor first = at({0, 0});
+    const int last = at({m_overlay->width(), m_overlay->height()}).position();
+    for (QTextBlock block = first.block(); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        if (const auto* marked = static_cast<const MarkedWords*>(block.userData())) {
+            paintMarks(painter, block, marked->words,
+                       {first.position() - block.position(), last - block.position() + 1});
+        }
     }
+}
+
+// One pass over the words and the lines of the paragraph, painting the visible words only:
+// a paragraph may hold a whole book. A word broken over lines gets a wave on each of them.
+void SpellHighlighter::paintMarks(QPainter& painter, const QTextBlock& block,
+                                  const QList<kits::WordSpan>& words, const kits::WordSpan& visible)
+{
+    const QTextLayout* layout = block.layout();
+    int line = 0;
+    for (const kits::WordSpan& word : words) {
+        if (word.end <= visible.start) {
+            continue;
+        }
+        if (word.start >= visible.end) {
+            return;
+        }
+        while (line < layout->lineCount() && lineEnd(layout->lineAt(line)) <= word.start) {
+            ++line;
+        }
+        for (int i = line; i < layout->lineCount() && layout->lineAt(i).textStart() < word.end;
+             ++i) {
+            paintWave(painter, block, layout->lineAt(i), word);
+        }
+    }
+}
+
+void SpellHighlighter::paintWave(QPainter& painter, const QTextBlock& block, const QTextLine& line,
+                                 const kits::WordSpan& word)
+{
+    const int from = std::max(int(word.start), line.textStart());
+    const int to = std::min(int(word.end), lineEnd(line));
+    const QRect caret = caretAt(m_area, document(), block.position() + from);
+    SpellMarks::drawWave(painter, caret.left(),
+                         caret.left() + line.cursorToX(to) - line.cursorToX(from),
+                         caret.top() + line.ascent() + 1);
 }
 
 void SpellHighlighter::contentsChanged()
@@ -94,7 +182,24 @@ void SpellHighlighter::recheck(const std::optional<kits::WordSpan>& word)
 
 bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_overlay) {
+        if (event->type() == QEvent::Paint) {
+            paintMarks();
+            return true;
+        }
+        return false;
+    }
     switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        m_marks.inputArrived(*event, this);
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+        // The viewport leaves room for scroll bars as they come and go.
+        m_overlay->setGeometry(m_area->viewport()->geometry());
+        m_overlay->raise();
+        break;
     case QEvent::ReadOnlyChange:
         rehighlight();
         break;

@@ -4,17 +4,19 @@
 #include "platform/widgets/SpellMarks.h"
 
 #include <QSyntaxHighlighter>
-#include <QTextCharFormat>
 
 class QAbstractScrollArea;
+class QPainter;
 class QPlainTextEdit;
+class QTextBlock;
+class QTextLine;
 class QTextEdit;
 
 namespace platform {
 
-// Spell checking in a multi-line text control: misspelt words get a red wavy underline while
-// the control is editable, and its context menu offers replacements for them. Only the
-// look changes, never the text; an edit re-checks only the paragraphs it touched.
+// Spell checking in a multi-line text control: misspelt words get the red wave of the
+// one-line fields while the control is editable, and its context menu offers replacements for them.
+// Only the look changes, never the text; an edit re-checks only the paragraphs it touched.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -37,10 +39,15 @@ private:
     bool popUpMenu(const QPoint& at, const QPoint& globalPos);
     void replace(const kits::WordSpan& span, const QString& word, const QString& replacement);
     bool editable() const;
+    void paintMarks();
+    void paintMarks(QPainter& painter, const QTextBlock& block, const QList<kits::WordSpan>& words,
+                    const kits::WordSpan& visible);
+    void paintWave(QPainter& painter, const QTextBlock& block, const QTextLine& line,
+                   const kits::WordSpan& word);
 
     QAbstractScrollArea* m_area;
     SpellMarks m_marks;
-    QTextCharFormat m_misspelt;
+    QWidget* m_overlay;
 };
 
 } // namespace platform

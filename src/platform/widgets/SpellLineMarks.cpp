@@ -5,24 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 
 namespace platform {
-
-namespace {
-// A wave two pixels high with a period of four, from `left` to `right` just below `y`.
-void drawWave(QPainter& painter, qreal left, qreal right, qreal y)
-{
-    QPainterPath wave({left, y});
-    bool up = false;
-    for (qreal x = left + 2; x < right + 2; x += 2) {
-        wave.lineTo(qMin(x, right), up ? y : y + 2);
-        up = !up;
-    }
-    painter.drawPath(wave);
-}
-} // namespace
 
 SpellLineMarks::SpellLineMarks(QLineEdit* field, kits::SpellChecker& checker)
     : QWidget(field), m_field(field), m_marks(checker)
@@ -57,6 +42,10 @@ void SpellLineMarks::recheck()
 bool SpellLineMarks::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        m_marks.inputArrived(*event, this);
+        break;
     case QEvent::Resize:
         setGeometry(m_field->rect());
         break;
@@ -116,11 +105,9 @@ void SpellLineMarks::paintEvent(QPaintEvent*)
 
     QPainter painter(this);
     painter.setClipRect(rect().adjusted(frame, frame, -frame, -frame));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::red, 1));
     for (const kits::WordSpan& word : m_marked) {
-        drawWave(painter, origin + metrics.horizontalAdvance(text.left(word.start)),
-                 origin + metrics.horizontalAdvance(text.left(word.end)), y);
+        SpellMarks::drawWave(painter, origin + metrics.horizontalAdvance(text.left(word.start)),
+                             origin + metrics.horizontalAdvance(text.left(word.end)), y);
     }
 }
 

@@ -2,7 +2,12 @@
 
 #include "kits/SpellChecker.h"
 
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <cmath>
 
 namespace platform {
 
@@ -12,6 +17,25 @@ constexpr int kSuggestionCount = 5;
 kits::WordSpan shifted(const kits::WordSpan& span, qsizetype offset)
 {
     return {span.start + offset, span.end + offset};
+}
+
+bool typesText(const QEvent& event)
+{
+    if (event.type() == QEvent::InputMethod) {
+        return true;
+    }
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
+        return true;
+    }
+    // Control or Alt with a letter is a shortcut; both together are AltGr on some systems.
+    const Qt::KeyboardModifiers chord =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool shortcut = chord && chord != (Qt::ControlModifier | Qt::AltModifier);
+    return !shortcut && !key.text().isEmpty() && key.text().front().isPrint();
 }
 } // namespace
 
@@ -27,9 +51,17 @@ QList<kits::WordSpan> SpellMarks::marked(QStringView text, qsizetype offset) con
     return words;
 }
 
+void SpellMarks::inputArrived(const QEvent& event, QObject* context)
+{
+    m_inputArriving = typesText(event);
+    // The control handles the event before the loop runs again.
+    QTimer::singleShot(0, context, [this] { m_inputArriving = false; });
+}
+
 void SpellMarks::textChanged(QStringView text, qsizetype offset, qsizetype cursor, bool focused)
 {
-    if (!focused) {
+    // Undo, Redo, a paste or a replacement brings whole words: they are checked at once.
+    if (!focused || !m_inputArriving) {
         m_typing.reset();
         return;
     }
@@ -86,6 +118,25 @@ bool SpellMarks::popUpMenu(QStringView text, qsizetype offset, qsizetype positio
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
     return true;
+}
+
+void SpellMarks::drawWave(QPainter& painter, qreal left, qreal right, qreal y)
+{
+    // On pixel centres, so the wave is as crisp on every control and at every place.
+    left = std::floor(left) + 0.5;
+    y = std::floor(y) + 0.5;
+    QPainterPath wave({left, y});
+    bool up = false;
+    for (qreal x = left + 2; x < right + 2; x += 2) {
+        wave.lineTo(qMin(x, right), up ? y : y + 2);
+        up = !up;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::red, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(wave);
+    painter.restore();
 }
 
 } // namespace platform

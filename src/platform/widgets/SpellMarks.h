@@ -6,7 +6,10 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QMenu;
+class QObject;
+class QPainter;
 class QPoint;
 
 namespace kits {
@@ -27,8 +30,11 @@ public:
     // The marked words of `text`, placed within it.
     QList<kits::WordSpan> marked(QStringView text, qsizetype offset) const;
 
-    // The text changed, with the cursor in `text`: a change made while the control has the
-    // focus is the user typing there.
+    // A key press or an input method's text reached the focused control: a change it makes
+    // while `context` handles it is the user typing, unless it is a shortcut (Undo, Paste).
+    void inputArrived(const QEvent& event, QObject* context);
+    // The text changed, with the cursor in `text`: a change typed while the control has the
+    // focus starts the word being typed there; any other change ends it.
     void textChanged(QStringView text, qsizetype offset, qsizetype cursor, bool focused);
     // The word the user had been typing, once the cursor has left it, for a fresh check.
     std::optional<kits::WordSpan> cursorMoved(qsizetype cursor);
@@ -42,9 +48,14 @@ public:
     bool popUpMenu(QStringView text, qsizetype offset, qsizetype position, const QPoint& globalPos,
                    const std::function<QMenu*()>& standardMenu, const Replace& replace) const;
 
+    // The mark under a misspelt word, the same in every control: a red wave two pixels high
+    // from `left` to `right`, just below the baseline `y`.
+    static void drawWave(QPainter& painter, qreal left, qreal right, qreal y);
+
 private:
     kits::SpellChecker& m_checker;
     std::optional<kits::WordSpan> m_typing;
+    bool m_inputArriving = false;
 };
 
 } // namespace platform

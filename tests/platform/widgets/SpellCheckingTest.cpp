@@ -1,13 +1,8 @@
-#include "assistant/GroqAPI.h"
-#include "assistant/wndConversation.h"
+#include "TextControlsTest.h"
 #include "assistant/wndFontSize.h"
 #include "browser/MainWindow.h"
 #include "editor/InputWindow.h"
-#include "editor/RecipeWindow.h"
 #include "kits/SpellChecker.h"
-#include "platform/ApiKeyStore.h"
-#include "support/AppTest.h"
-#include "support/LocalHttpServer.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -36,66 +31,14 @@ bool showsMarks(QWidget* control)
     return false;
 }
 
-void setText(QWidget* control, const QString& text)
-{
-    if (auto* field = qobject_cast<QLineEdit*>(control)) {
-        field->setText(text);
-    } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
-        area->setPlainText(text);
-    } else {
-        qobject_cast<QTextEdit*>(control)->setPlainText(text);
-    }
-}
-
-QString textOf(QWidget* control)
-{
-    if (auto* field = qobject_cast<QLineEdit*>(control)) {
-        return field->text();
-    }
-    if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
-        return area->toPlainText();
-    }
-    return qobject_cast<QTextEdit*>(control)->toPlainText();
-}
-
-class SpellCheckingTest : public AppTest {
-public:
-    RecipeWindow* editor(const char* mode)
-    {
-        MainWindow::instance()->openEditor(QString::fromLatin1(mode),
-                                           insertRecipe(QStringLiteral("Soup")));
-        return RecipeWindow::openInstance();
-    }
-
-    // Opens the conversation window and waits until its model list has been answered.
-    wndConversation* conversation()
-    {
-        wndConversation* window = wndConversation::instance();
-        QSignalSpy answered(window->Groq->findChild<QNetworkAccessManager*>(),
-                            &QNetworkAccessManager::finished);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered.size() == 1; }, 5000));
-        return window;
-    }
-
+class SpellCheckingTest : public TextControlsTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        platform::ApiKeyStore::install(std::make_unique<platform::MemoryApiKeyStore>());
-        platform::ApiKeyStore::instance().write(QStringLiteral("gsk_key"));
-        wndConversation::ServiceBaseUrl = server.baseUrl();
-        openDatabase();
+        TextControlsTest::SetUp();
         kits::SpellChecker& checker = kits::SpellChecker::shared();
         ASSERT_TRUE(QTest::qWaitFor([&] { return checker.isMisspelt(u"recipie"); }, 10000));
     }
-
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        wndConversation::ServiceBaseUrl = GroqAPI::DefaultBaseUrl();
-    }
-
-    LocalHttpServer server;
 };
 
 struct FieldCase {
@@ -218,4 +161,81 @@ TEST_F(SpellCheckingTest, TheWordBeingTypedIsMarkedOnceTheCursorLeavesIt)
         QTest::keyClick(control, Qt::Key_Home);
         EXPECT_TRUE(showsMarks(control));
     }
+}
+
+namespace {
+// The pixels of a mark: clearly red over any of the controls' fills.
+struct MarkShape {
+    QRect box;
+    int markedColumns = 0;
+};
+
+MarkShape markShape(QWidget* control)
+{
+    processEvents();
+    const QImage image = control->grab().toImage();
+    MarkShape shape;
+    for (int x = 0; x < image.width(); ++x) {
+        bool marked = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 60) {
+                shape.box |= QRect(x, y, 1, 1);
+                marked = true;
+            }
+        }
+        shape.markedColumns += marked;
+    }
+    return shape;
+}
+} // namespace
+
+TEST_F(SpellCheckingTest, FieldsAndAreasDrawTheSameUnbrokenRedWave)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*(SpellCheckingTest&)> control;
+    } cases[] = {
+        {"field", [](SpellCheckingTest& t) { return t.editor("Add")->txtName; }},
+        {"description", [](SpellCheckingTest& t) { return t.editor("Add")->txtDescription; }},
+        {"instructions", [](SpellCheckingTest& t) { return t.editor("Add")->txtInstructions; }},
+        {"message", [](SpellCheckingTest& t) { return t.conversation()->UserMessageTextField; }},
+        {"transcript", [](SpellCheckingTest& t) { return t.conversation()->ResponsesTextArea; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = c.control(*this);
+        setText(control, QStringLiteral("recipie"));
+        const MarkShape mark = markShape(control);
+        // As wide as the word, two pixels of wave (three rows, smoothed), no gaps.
+        EXPECT_GE(mark.box.width(), 30);
+        EXPECT_GE(mark.box.height(), 3);
+        EXPECT_LE(mark.box.height(), 4);
+        EXPECT_GE(mark.markedColumns, mark.box.width() - 1);
+    }
+}
+
+TEST_F(SpellCheckingTest, AWordRestoredByUndoIsMarkedAtOnce)
+{
+    RecipeWindow* window = editor("Add");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QPlainTextEdit* area = window->txtDescription;
+    area->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->hasFocus(); }));
+    QTest::keyClicks(area, QStringLiteral("Stir teh soup"));
+    ASSERT_TRUE(showsMarks(area));
+
+    QTextCursor word(area->document());
+    word.setPosition(5);
+    word.setPosition(8, QTextCursor::KeepAnchor);
+    word.insertText(QStringLiteral("the"));
+    area->setTextCursor(word);
+    ASSERT_FALSE(showsMarks(area));
+
+    QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    processEvents();
+    EXPECT_EQ(textOf(area), QStringLiteral("Stir teh soup"));
+    EXPECT_EQ(area->textCursor().position(), 8);
+    EXPECT_TRUE(showsMarks(area));
 }
