@@ -155,8 +155,26 @@ QString PlainText(const QTextDocument& document)
     QString text = document.toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
-    text.remove(kBreakMark);
     return text;
+}
+
+QString withoutBreakMarks(QString text)
+{
+    return text.remove(kBreakMark);
+}
+
+std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document)
+{
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setUndoRedoEnabled(false);
+    QTextCursor cursor(copy.get());
+    cursor.beginEditBlock();
+    for (QTextCursor mark = copy->find(QString(kBreakMark)); !mark.isNull();
+         mark = copy->find(QString(kBreakMark), mark)) {
+        mark.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    return copy;
 }
 
 } // namespace transcript

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QString>
 
+#include <memory>
+
 class QTextCursor;
 class QTextDocument;
 class QTextEdit;
@@ -19,8 +21,11 @@ namespace transcript {
 void Draw(QTextEdit& area, const QJsonArray& history);
 // Appends one content, split at its code fences.
 void AppendContent(QTextCursor& cursor, const QString& content);
-// The characters of a text document, line ends as "\n" and no-break spaces kept, without the
-// invisible breaks the drawing puts into words too long to wrap at their ends.
+// The characters of a text document, line ends as "\n" and no-break spaces kept.
 QString PlainText(const QTextDocument& document);
+// Without the invisible breaks that drawing puts into words too long to wrap at their ends:
+// what leaves the transcript (a copy, a save) holds the words as they came.
+QString withoutBreakMarks(QString text);
+std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document);
 
 } // namespace transcript

@@ -8,6 +8,7 @@
 #include "assistant/GroqAPI.h"
 #include "assistant/JsonRead.h"
 #include "assistant/Transcript.h"
+#include "assistant/TranscriptArea.h"
 #include "assistant/wndFontSize.h"
 #include "kits/RtfWriter.h"
 #include "platform/ApiKeyStore.h"
@@ -130,7 +131,7 @@ void wndConversation::CreateControls0()
     UserMessageTextField->viewport()->installEventFilter(this);
     UserMessageTextField->installEventFilter(this);
 
-    ResponsesTextArea = new QTextEdit;
+    ResponsesTextArea = new TranscriptArea;
     ResponsesTextArea->setObjectName(QStringLiteral("ResponsesTextArea"));
     setColours(*ResponsesTextArea, Qt::white, Qt::black);
     fontsize::Set(*ResponsesTextArea, 14);
@@ -300,7 +301,9 @@ bool wndConversation::FileSaveConversion_Action()
 {
     saveTranscript(AIFileTypeGroup::Text(), QStringLiteral("Save Text File"),
                    QStringLiteral("Error saving file: "), [this] {
-                       return transcript::PlainText(*ResponsesTextArea->document()).toUtf8();
+                       return transcript::withoutBreakMarks(
+                                  transcript::PlainText(*ResponsesTextArea->document()))
+                           .toUtf8();
                    });
     return true;
 }
@@ -308,8 +311,10 @@ bool wndConversation::FileSaveConversion_Action()
 bool wndConversation::FileSaveAsRichText_Action(int)
 {
     saveTranscript(AIFileTypeGroup::Rtf(), QStringLiteral("Save a Rich Text File"),
-                   QStringLiteral("An error occurred while saving the file: "),
-                   [this] { return kits::WriteRtf(*ResponsesTextArea->document()); });
+                   QStringLiteral("An error occurred while saving the file: "), [this] {
+                       return kits::WriteRtf(
+                           *transcript::withoutBreakMarks(*ResponsesTextArea->document()));
+                   });
     return true;
 }
 

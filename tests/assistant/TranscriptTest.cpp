@@ -1,7 +1,10 @@
 #include "assistant/Transcript.h"
+#include "assistant/TranscriptArea.h"
 #include "platform/Exceptions.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -162,16 +165,23 @@ TEST(Transcript, OnlyAWordTooLongToWrapAtItsEndsBreaksAnywhere)
     const QString half(600, u'x');
     const QString prose =
         QStringLiteral("Now gently stir the sauce until it thickens. ").repeated(8);
-    QTextEdit area;
+    TranscriptArea area;
     area.resize(400, 300);
     area.show();
     transcript::Draw(area, {entry("assistant", "See " + dashes + " then"),
                             entry("assistant", half + "```" + half + "``` ok"),
                             entry("assistant", prose)});
     QCoreApplication::processEvents();
-    EXPECT_EQ(transcript::PlainText(*area.document()),
-              "ASSISTANT:\nSee " + dashes + " then\n\n\nASSISTANT:\n" + half + half +
-                  " ok\n\n\nASSISTANT:\n" + prose + "\n\n\n");
+    const QString expected = "ASSISTANT:\nSee " + dashes + " then\n\n\nASSISTANT:\n" + half + half +
+                             " ok\n\n\nASSISTANT:\n" + prose + "\n\n\n";
+    EXPECT_EQ(transcript::withoutBreakMarks(transcript::PlainText(*area.document())), expected);
+    // What leaves the transcript holds the words as they came: a copied link still works.
+    EXPECT_EQ(transcript::withoutBreakMarks(*area.document())->toPlainText(), expected);
+    area.selectAll();
+    area.copy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains("See " + dashes + " then"));
+    EXPECT_FALSE(copied.contains(QChar(0x200B)));
     // The code piece inside the long word stays code.
     const Runs runs = runsOf(*area.document());
     EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
