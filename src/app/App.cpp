@@ -5,6 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "platform/ReplacementFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +94,8 @@ void App::Event_Opening()
     QDir().mkpath(QFileInfo(parent).path()); // the user's data folder itself
     createFolder(parent);
     createFolder(folder);
+    // A backup or save killed on its way leaves its temporary file behind.
+    platform::ReplacementFile::removeLeftovers(folder);
     db->setDatabaseFile(databasePath());
     if (!QFileInfo::exists(db->DatabaseFile())) {
         try {
