@@ -9,6 +9,8 @@
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
 
+#include <optional>
+
 using platform::DatabaseException;
 using platform::DebugLog;
 
@@ -20,46 +22,77 @@ namespace {
 constexpr int kLongestLookupValue = 255;
 } // namespace
 
-void ImportLookupData(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes)
+void LookupMergeFailures::add(const QString& reason)
 {
-    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn);
+    ++count;
+    if (!reasons.contains(reason)) {
+        reasons << reason;
     }
 }
 
-void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
-                       const QString& table, const QString& column)
+LookupMergeFailures ImportLookupData(platform::SQLiteDatabase& importDb,
+                                     platform::SQLiteDatabase& recipes)
+{
+    LookupMergeFailures failures;
+    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
+        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn, failures);
+    }
+    return failures;
+}
+
+namespace {
+// Adds the value unless it is there; the reason when that could not be done.
+std::optional<QString> mergeLookupValue(platform::SQLiteDatabase& recipes, const QString& table,
+                                        const QString& column, const QString& value)
 {
     try {
-        const platform::RowSet rows = importDb.SelectSQL(LookupValuesQuery(table, column));
-        for (const platform::DatabaseRow& row : rows) {
-            if (row.Column(QStringLiteral("tooLong")).IntegerValue()) {
-                DebugLog(QStringLiteral("Lookup value longer than %1 characters not imported "
-                                        "into %2")
-                             .arg(kLongestLookupValue)
-                             .arg(table));
-                continue;
-            }
-            const QString value = withoutNul(row.Column(column).StringValue(),
-                                             QStringLiteral("imported ") + table + u' ' + column);
-            if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
-                continue;
-            }
-            try {
-                recipes.ExecuteSQL(QStringLiteral("INSERT INTO ") + quotedName(table) +
-                                       QStringLiteral(" (") + quotedName(column) +
-                                       QStringLiteral(") VALUES (?)"),
-                                   {value});
-                DebugLog(QStringLiteral("Imported lookup value: ") + value +
-                         QStringLiteral(" into ") + table);
-            } catch (const DatabaseException& e) {
-                DebugLog(QStringLiteral("Warning: Could not import lookup value '") + value +
-                         QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
-            }
+        if (LookupValueExists(recipes, table, column, value)) {
+            return std::nullopt;
         }
+    } catch (const DatabaseException& e) {
+        return e.Message;
+    }
+    try {
+        recipes.ExecuteSQL(QStringLiteral("INSERT INTO ") + quotedName(table) +
+                               QStringLiteral(" (") + quotedName(column) +
+                               QStringLiteral(") VALUES (?)"),
+                           {value});
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Warning: Could not import lookup value '") + value +
+                 QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
+        return e.Message;
+    }
+    DebugLog(QStringLiteral("Imported lookup value: ") + value + QStringLiteral(" into ") + table);
+    return std::nullopt;
+}
+} // namespace
+
+void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
+                       const QString& table, const QString& column, LookupMergeFailures& failures)
+{
+    platform::RowSet rows;
+    try {
+        rows = importDb.SelectSQL(LookupValuesQuery(table, column));
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error importing lookup table ") + table + QStringLiteral(": ") +
                  e.Message);
+        return;
+    }
+    for (const platform::DatabaseRow& row : rows) {
+        if (row.Column(QStringLiteral("tooLong")).IntegerValue()) {
+            DebugLog(QStringLiteral("Lookup value longer than %1 characters not imported into %2")
+                         .arg(kLongestLookupValue)
+                         .arg(table));
+            continue;
+        }
+        const QString value = withoutNul(row.Column(column).StringValue(),
+                                         QStringLiteral("imported ") + table + u' ' + column);
+        if (value.isEmpty()) {
+            continue;
+        }
+        if (const std::optional<QString> reason = mergeLookupValue(recipes, table, column, value)) {
+            failures.add(*reason);
+        }
     }
 }
 
@@ -82,7 +115,7 @@ bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
         return !rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0;
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error checking lookup value existence: ") + e.Message);
-        return false;
+        throw;
     }
 }
 
