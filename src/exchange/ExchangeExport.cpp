@@ -8,6 +8,8 @@
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
 
+#include <sqlite3.h>
+
 using platform::DatabaseException;
 using platform::RuntimeException;
 
@@ -76,4 +78,31 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     } catch (const DatabaseException& e) {
         throw RuntimeException(QStringLiteral("Failed to export recipe: ") + e.Message);
     }
+}
+
+void refuseWhatImportRefuses(platform::SQLiteDatabase& exportDb)
+{
+    // Read back under the import's cap, every value meets the engine's own test.
+    sqlite3* handle = exportDb.Handle();
+    const int previous =
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, platform::SQLiteDatabase::UntrustedValueLimit);
+    QStringList tables{QStringLiteral("Recipes")};
+    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
+        tables << lookup.table;
+    }
+    try {
+        for (const QString& table : tables) {
+            exportDb.SelectSQL(QStringLiteral("SELECT * FROM ") + quotedName(table));
+        }
+    } catch (const DatabaseException& e) {
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, previous);
+        if (e.ErrorNumber != SQLITE_TOOBIG) {
+            throw;
+        }
+        throw RuntimeException(
+            QStringLiteral("The recipe holds a value longer than %1 MiB, which no import "
+                           "accepts; nothing was exported.")
+                .arg(platform::SQLiteDatabase::UntrustedValueLimit >> 20));
+    }
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, previous);
 }
