@@ -1,11 +1,11 @@
 #include "app/App.h"
 
 #include "app/RecipeSchema.h"
-#include "app/SqlText.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/ReplacementFile.h"
+#include "store/LookupStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& tabl
     int added = 0;
     for (const QString& value : table.defaults) {
         try {
-            db.ExecuteSQL(table.insertPrefix + EscapeSQL(value) + QStringLiteral("');"));
+            LookupStore(db, table.table, table.valueColumn).add(value);
             ++added;
             DebugLog(table.storedPrefix + value);
         } catch (const DatabaseException& e) {

@@ -6,6 +6,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
 
@@ -16,11 +17,6 @@ using platform::DebugLog;
 
 // Values read from an import file are always bound; only the fixed table and column
 // names of the program enter the SQL text.
-
-namespace {
-// A lookup list shows its values in a popup; a longer value is no list entry.
-constexpr int kLongestLookupValue = 255;
-} // namespace
 
 void LookupMergeFailures::add(const QString& reason)
 {
@@ -53,10 +49,7 @@ std::optional<QString> mergeLookupValue(platform::SQLiteDatabase& recipes, const
         return e.Message;
     }
     try {
-        recipes.ExecuteSQL(QStringLiteral("INSERT INTO ") + quotedName(table) +
-                               QStringLiteral(" (") + quotedName(column) +
-                               QStringLiteral(") VALUES (?)"),
-                           {value});
+        LookupStore(recipes, table, column).add(value);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Warning: Could not import lookup value '") + value +
                  QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
@@ -70,23 +63,23 @@ std::optional<QString> mergeLookupValue(platform::SQLiteDatabase& recipes, const
 void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
                        const QString& table, const QString& column, LookupMergeFailures& failures)
 {
-    platform::RowSet rows;
+    std::vector<LookupStore::OfferedValue> offered;
     try {
-        rows = importDb.SelectSQL(LookupValuesQuery(table, column));
+        offered = LookupStore(importDb, table, column).offeredValues();
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error importing lookup table ") + table + QStringLiteral(": ") +
                  e.Message);
         return;
     }
-    for (const platform::DatabaseRow& row : rows) {
-        if (row.Column(QStringLiteral("tooLong")).IntegerValue()) {
+    for (const LookupStore::OfferedValue& offer : offered) {
+        if (offer.tooLong) {
             DebugLog(QStringLiteral("Lookup value longer than %1 characters not imported into %2")
-                         .arg(kLongestLookupValue)
+                         .arg(LookupStore::LongestValue)
                          .arg(table));
             continue;
         }
-        const QString value = withoutNul(row.Column(column).StringValue(),
-                                         QStringLiteral("imported ") + table + u' ' + column);
+        const QString value =
+            withoutNul(offer.value, QStringLiteral("imported ") + table + u' ' + column);
         if (value.isEmpty()) {
             continue;
         }
@@ -96,23 +89,11 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
     }
 }
 
-QString LookupValuesQuery(const QString& table, const QString& column)
-{
-    const QString value = quotedName(column);
-    const QString tooLong = QStringLiteral("length(%1) > %2").arg(value).arg(kLongestLookupValue);
-    return QStringLiteral("SELECT iif(%1, NULL, %2) AS %2, %1 AS tooLong FROM %3")
-        .arg(tooLong, value, quotedName(table));
-}
-
 bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
                        const QString& column, const QString& value)
 {
     try {
-        const platform::RowSet rows = recipes.SelectSQL(
-            QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
-                QStringLiteral(" WHERE ") + quotedName(column) + QStringLiteral(" = ?"),
-            {value});
-        return !rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0;
+        return LookupStore(recipes, table, column).contains(value);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error checking lookup value existence: ") + e.Message);
         throw;

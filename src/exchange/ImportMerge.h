@@ -25,9 +25,6 @@ LookupMergeFailures ImportLookupData(platform::SQLiteDatabase& importDb,
 // Values longer than 255 characters are not added to a lookup list (a debug line each).
 void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
                        const QString& table, const QString& column, LookupMergeFailures& failures);
-// The query of a lookup table's values in the import database. A value too long for a
-// lookup list reads as NULL with "tooLong" 1, so it never leaves the engine.
-QString LookupValuesQuery(const QString& table, const QString& column);
 // True when the lookup table of the recipe database holds exactly that value. A failed
 // query is logged and thrown on (DatabaseException).
 bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
