@@ -1,10 +1,11 @@
 #include "app/App.h"
 
 #include "app/RecipeSchema.h"
-#include "app/SqlText.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "platform/ReplacementFile.h"
+#include "store/LookupStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& tabl
     int added = 0;
     for (const QString& value : table.defaults) {
         try {
-            db.ExecuteSQL(table.insertPrefix + EscapeSQL(value) + QStringLiteral("');"));
+            LookupStore(db, table.table, table.valueColumn).add(value);
             ++added;
             DebugLog(table.storedPrefix + value);
         } catch (const DatabaseException& e) {
@@ -93,6 +94,8 @@ void App::Event_Opening()
     QDir().mkpath(QFileInfo(parent).path()); // the user's data folder itself
     createFolder(parent);
     createFolder(folder);
+    // A backup or save killed on its way leaves its temporary file behind.
+    platform::ReplacementFile::removeLeftovers(folder);
     db->setDatabaseFile(databasePath());
     if (!QFileInfo::exists(db->DatabaseFile())) {
         try {

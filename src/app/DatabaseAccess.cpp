@@ -3,7 +3,9 @@
 #include "app/App.h"
 #include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
+#include "platform/ReplacementFile.h"
 
+#include <QFile>
 #include <filesystem>
 
 namespace {
@@ -13,22 +15,28 @@ platform::SQLiteDatabase* assignedDatabase()
     return app ? app->db.get() : nullptr;
 }
 
+std::filesystem::path filePath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// SQLite keeps its journal and write-ahead files beside the database and deletes them at
+// will: a file saved under one of their names would be lost.
 bool namesRecipeDatabase(const QString& path)
 {
     const platform::SQLiteDatabase* db = assignedDatabase();
-    const QString database = db ? db->DatabaseFile() : App::databasePath();
-    std::error_code error;
-    const std::filesystem::path chosen(path.toStdString());
-    const std::filesystem::path live(database.toStdString());
-    if (std::filesystem::equivalent(chosen, live, error)) {
-        return true;
+    const QString database =
+        platform::ReplacementFile::resolvedTarget(db ? db->DatabaseFile() : App::databasePath());
+    const QString chosen = platform::ReplacementFile::resolvedTarget(path);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString file = database + QLatin1String(suffix);
+        std::error_code error;
+        if (chosen == file ||
+            std::filesystem::equivalent(filePath(chosen), filePath(file), error)) {
+            return true;
+        }
     }
-    // A file that does not exist yet can still name the database by its path.
-    std::error_code chosenError;
-    std::error_code liveError;
-    const auto chosenPath = std::filesystem::weakly_canonical(chosen, chosenError);
-    const auto livePath = std::filesystem::weakly_canonical(live, liveError);
-    return !chosenError && !liveError && chosenPath == livePath;
+    return false;
 }
 
 void tell(const DatabaseFailureReport& report, const QString& text)

@@ -35,7 +35,8 @@ struct DatabaseFailureReport {
 platform::SQLiteDatabase* databaseOrReport(const DatabaseFailureReport& report,
                                            Connecting connecting = Connecting::Connect);
 
-// No save may replace the live recipe database file: throws IOException ("The chosen file
-// is the recipe database.") when the path names it, also through a link or "..". An empty
-// path names no file.
+// No save may replace the live recipe database file or its journal, write-ahead log or
+// shared-memory file: throws IOException ("The chosen file is the recipe database.") when
+// the path names one of them, also through a link or "..", and also when that file does not
+// exist yet. An empty path names no file.
 void refuseRecipeDatabaseFile(const QString& path);

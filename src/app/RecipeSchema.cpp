@@ -45,7 +45,6 @@ const std::vector<LookupTable>& lookupTables()
                    "Soups & Stews", "Salads", "Side Dishes", "Beverages", "Vegetarian", "Vegan",
                    "Gluten-Free", "Dairy-Free", "Quick Meals", "Slow Cooker", "Instant Pot"}),
          QStringLiteral("Categories table created successfully"),
-         QStringLiteral("INSERT INTO Categories (Category) VALUES ('"),
          QStringLiteral("Added category: "), QStringLiteral("Error adding category '"),
          QStringLiteral(" categories"), QStringLiteral("Failed to create Categories table: ")},
         {QStringLiteral("Cuisine"), QStringLiteral("Cuisine Type"), CreateCuisine,
@@ -53,7 +52,6 @@ const std::vector<LookupTable>& lookupTables()
                    "Thai", "Greek", "Spanish", "Middle Eastern", "Caribbean", "Vietnamese",
                    "Korean", "British", "Turkish", "African", "Mediterranean"}),
          QStringLiteral("Cuisine table created successfully"),
-         QStringLiteral(R"(INSERT INTO Cuisine ("Cuisine Type") VALUES (')"),
          QStringLiteral("Added cuisine type: "), QStringLiteral("Error adding cuisine type '"),
          QStringLiteral(" cuisine types"), QStringLiteral("Failed to create Cuisine table: ")},
         {QStringLiteral("Method"), QStringLiteral("Cooking Method"), CreateMethod,
@@ -66,7 +64,6 @@ const std::vector<LookupTable>& lookupTables()
                    "Blanch",   "Pickle",      "Bain-Marie (Water Bath)",
                    "Smoke",    "Barbecue"}),
          QStringLiteral("Method table created successfully"),
-         QStringLiteral(R"(INSERT INTO Method ("Cooking Method") VALUES (')"),
          QStringLiteral("Added cooking method: "), QStringLiteral("Error adding cooking method '"),
          QStringLiteral(" cooking methods"), QStringLiteral("Failed to create Method table: ")},
     };

@@ -23,7 +23,6 @@ struct LookupTable {
     QString createStatement;
     QStringList defaults;
     QString createdLine;   // debug line after a successful CREATE TABLE
-    QString insertPrefix;  // INSERT text before the value
     QString storedPrefix;  // debug line before a stored value
     QString refusedPrefix; // debug line before a refused value
     QString summaryWord;   // last word of the summary line

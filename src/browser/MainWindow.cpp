@@ -21,6 +21,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "report/ReportActions.h"
+#include "store/LookupStore.h"
 #include "store/RecipeStore.h"
 #include "word/WordExportAction.h"
 
@@ -296,12 +297,11 @@ void MainWindow::LoadCategoryFilter()
         return;
     }
     try {
-        const platform::RowSet rows =
-            db->SelectSQL(QStringLiteral("SELECT id, Category FROM Categories ORDER BY Category"));
-        for (const platform::DatabaseRow& row : rows) {
-            const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-            popCategoryFilter->addRow(row.Column(QStringLiteral("Category")).StringValue());
-            popCategoryFilter->setRowTagAt(popCategoryFilter->lastAddedRowIndex(), id);
+        const auto categories =
+            LookupStore(*db, QStringLiteral("Categories"), QStringLiteral("Category")).entries();
+        for (const LookupStore::Entry& category : categories) {
+            popCategoryFilter->addRow(category.value);
+            popCategoryFilter->setRowTagAt(popCategoryFilter->lastAddedRowIndex(), category.id);
         }
     } catch (const DatabaseException& e) {
         Dialogs::instance().messageBox(QStringLiteral("Error loading categories: ") + e.Message);

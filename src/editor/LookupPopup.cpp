@@ -8,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/PopupMenu.h"
+#include "store/LookupStore.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -18,8 +19,7 @@ using platform::Dialogs;
 // What differs between the category, cuisine and cooking-method lists.
 struct LookupKind {
     QString table;
-    QString column;    // as the statements name it
-    QString valueName; // as the result row names it
+    QString column;
     QString addRow;
     QString prompt;
     QString promptTitle;
@@ -33,20 +33,19 @@ namespace {
 const LookupKind& kindOf(LookupPopup::Kind kind)
 {
     static const LookupKind kinds[] = {
-        {QStringLiteral("Categories"), QStringLiteral("Category"), QStringLiteral("Category"),
-         QStringLiteral("Add Category"), QStringLiteral("Input The New Catagory"), QString(),
+        {QStringLiteral("Categories"), QStringLiteral("Category"), QStringLiteral("Add Category"),
+         QStringLiteral("Input The New Catagory"), QString(),
          QStringLiteral("Error loading categories: "), QStringLiteral("Category '"),
          QStringLiteral("Error adding category: "), QStringLiteral("Added new category: ")},
-        {QStringLiteral("Cuisine"), QStringLiteral("\"Cuisine Type\""),
-         QStringLiteral("Cuisine Type"), QStringLiteral("Add Cuisine Type"),
-         QStringLiteral("Enter new cuisine type name:"), QStringLiteral("Add Cuisine Type"),
-         QStringLiteral("Error loading cuisines: "), QStringLiteral("Cuisine '"),
-         QStringLiteral("Error adding cuisine: "), QStringLiteral("Added new cuisine: ")},
-        {QStringLiteral("Method"), QStringLiteral("\"Cooking Method\""),
-         QStringLiteral("Cooking Method"), QStringLiteral("Add Cooking Method"),
-         QStringLiteral("Enter new cooking method name:"), QStringLiteral("Add Cooking Method"),
-         QStringLiteral("Error loading cooking methods: "), QStringLiteral("Cooking Method '"),
-         QStringLiteral("Error adding cooking method: "),
+        {QStringLiteral("Cuisine"), QStringLiteral("Cuisine Type"),
+         QStringLiteral("Add Cuisine Type"), QStringLiteral("Enter new cuisine type name:"),
+         QStringLiteral("Add Cuisine Type"), QStringLiteral("Error loading cuisines: "),
+         QStringLiteral("Cuisine '"), QStringLiteral("Error adding cuisine: "),
+         QStringLiteral("Added new cuisine: ")},
+        {QStringLiteral("Method"), QStringLiteral("Cooking Method"),
+         QStringLiteral("Add Cooking Method"), QStringLiteral("Enter new cooking method name:"),
+         QStringLiteral("Add Cooking Method"), QStringLiteral("Error loading cooking methods: "),
+         QStringLiteral("Cooking Method '"), QStringLiteral("Error adding cooking method: "),
          QStringLiteral("Added new cooking method: ")},
     };
     return kinds[kind];
@@ -74,20 +73,16 @@ void LookupPopup::refill()
     if (!db) {
         return;
     }
-    platform::RowSet rows;
+    std::vector<LookupStore::Entry> entries;
     try {
-        rows =
-            db->SelectSQL(QStringLiteral("SELECT id, ") + m_kind.column + QStringLiteral(" FROM ") +
-                          m_kind.table + QStringLiteral(" ORDER BY ") + m_kind.column);
+        entries = LookupStore(*db, m_kind.table, m_kind.column).entries();
     } catch (const platform::DatabaseException& e) {
         Dialogs::instance().messageBox(m_kind.loadError + e.Message);
         return;
     }
-    for (const platform::DatabaseRow& row : rows) {
-        const qint64 id = row.Column(QStringLiteral("id")).IntegerValue();
-        m_popup->addRow(withoutNul(row.Column(m_kind.valueName).StringValue(),
-                                   m_kind.table + QStringLiteral(" value")));
-        m_popup->setRowTagAt(m_popup->lastAddedRowIndex(), id);
+    for (const LookupStore::Entry& entry : entries) {
+        m_popup->addRow(withoutNul(entry.value, m_kind.table + QStringLiteral(" value")));
+        m_popup->setRowTagAt(m_popup->lastAddedRowIndex(), entry.id);
     }
     m_popup->setSelectedRowIndex(0);
 }
@@ -99,20 +94,13 @@ bool LookupPopup::store(const QString& value)
         return false;
     }
     try {
-        const platform::RowSet found =
-            db->SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + m_kind.table +
-                          QStringLiteral(" WHERE ") + m_kind.column + QStringLiteral(" = '") +
-                          EscapeSQL(value) + u'\'');
-        for (const platform::DatabaseRow& row : found) {
-            if (row.Column(QStringLiteral("count")).IntegerValue() > 0) {
-                Dialogs::instance().messageBox(m_kind.duplicate + value +
-                                               QStringLiteral("' already exists."));
-                return false;
-            }
+        LookupStore lookup(*db, m_kind.table, m_kind.column);
+        if (lookup.contains(value)) {
+            Dialogs::instance().messageBox(m_kind.duplicate + value +
+                                           QStringLiteral("' already exists."));
+            return false;
         }
-        db->ExecuteSQL(QStringLiteral("INSERT INTO ") + m_kind.table + QStringLiteral(" (") +
-                       m_kind.column + QStringLiteral(") VALUES ('") + EscapeSQL(value) +
-                       QStringLiteral("')"));
+        lookup.add(value);
         DebugLog(m_kind.added + value);
         return true;
     } catch (const platform::DatabaseException& e) {

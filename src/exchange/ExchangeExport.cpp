@@ -5,8 +5,11 @@
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
+
+#include <sqlite3.h>
 
 using platform::DatabaseException;
 using platform::RuntimeException;
@@ -31,21 +34,16 @@ void ExportLookupData(platform::SQLiteDatabase& exportDb, const QString& table,
     if (value.isEmpty()) {
         return;
     }
-    const QString literal = sqlLiteral(value);
+    LookupStore lookup(exportDb, table, column);
     try {
-        const platform::RowSet rows = exportDb.SelectSQL(
-            QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
-            QStringLiteral(" WHERE ") + quotedName(column) + QStringLiteral(" = ") + literal);
-        if (!rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0) {
+        if (lookup.contains(value)) {
             return;
         }
     } catch (const DatabaseException&) {
         // The insert below tells whether the value can be stored.
     }
     try {
-        exportDb.ExecuteSQL(QStringLiteral("INSERT INTO ") + quotedName(table) +
-                            QStringLiteral(" (") + quotedName(column) +
-                            QStringLiteral(") VALUES (") + literal + u')');
+        lookup.add(value);
     } catch (const DatabaseException& e) {
         platform::DebugLog(QStringLiteral("Warning: Could not insert lookup value '") + value +
                            QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
@@ -76,4 +74,29 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     } catch (const DatabaseException& e) {
         throw RuntimeException(QStringLiteral("Failed to export recipe: ") + e.Message);
     }
+}
+
+void refuseWhatImportRefuses(platform::SQLiteDatabase& exportDb)
+{
+    // Read back as the import reads it and under the import's cap, every value meets the
+    // engine's own test.
+    sqlite3* handle = exportDb.Handle();
+    const int previous =
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, platform::SQLiteDatabase::UntrustedValueLimit);
+    try {
+        RecipeStore(exportDb).first();
+        for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
+            LookupStore(exportDb, lookup.table, lookup.valueColumn).offeredValues();
+        }
+    } catch (const DatabaseException& e) {
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, previous);
+        if (e.ErrorNumber != SQLITE_TOOBIG) {
+            throw;
+        }
+        throw RuntimeException(
+            QStringLiteral("The recipe holds a value longer than %1 MiB, which no import "
+                           "accepts; nothing was exported.")
+                .arg(platform::SQLiteDatabase::UntrustedValueLimit >> 20));
+    }
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, previous);
 }

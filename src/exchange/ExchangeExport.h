@@ -18,3 +18,8 @@ void ExportLookupData(platform::SQLiteDatabase& exportDb, const QString& table,
 // recipe 1 of the exchange file. Throws RuntimeException ("Recipe not found", ...).
 void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDatabase& recipes,
                       qint64 recipeId);
+
+// Throws RuntimeException when the exchange file holds a value that an import refuses
+// (longer than SQLiteDatabase::UntrustedValueLimit), so that no file is written that the
+// program cannot read back.
+void refuseWhatImportRefuses(platform::SQLiteDatabase& exportDb);

@@ -5,6 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
 
@@ -66,7 +67,7 @@ ImportFileCheck checkImportFile(platform::SQLiteDatabase& importDb)
     try {
         RecipeStore(importDb).first();
         for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-            importDb.SelectSQL(LookupValuesQuery(lookup.table, lookup.valueColumn));
+            LookupStore(importDb, lookup.table, lookup.valueColumn).offeredValues();
         }
     } catch (const DatabaseException& e) {
         if (tooLong(e)) {

@@ -6,8 +6,11 @@
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
+
+#include <optional>
 
 using platform::DatabaseException;
 using platform::DebugLog;
@@ -15,74 +18,85 @@ using platform::DebugLog;
 // Values read from an import file are always bound; only the fixed table and column
 // names of the program enter the SQL text.
 
-namespace {
-// A lookup list shows its values in a popup; a longer value is no list entry.
-constexpr int kLongestLookupValue = 255;
-} // namespace
-
-void ImportLookupData(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes)
+void LookupMergeFailures::add(const QString& reason)
 {
-    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn);
+    ++count;
+    if (!reasons.contains(reason)) {
+        reasons << reason;
     }
 }
 
-void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
-                       const QString& table, const QString& column)
+LookupMergeFailures ImportLookupData(platform::SQLiteDatabase& importDb,
+                                     platform::SQLiteDatabase& recipes)
+{
+    LookupMergeFailures failures;
+    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
+        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn, failures);
+    }
+    return failures;
+}
+
+namespace {
+// Adds the value unless it is there; the reason when that could not be done.
+std::optional<QString> mergeLookupValue(platform::SQLiteDatabase& recipes, const QString& table,
+                                        const QString& column, const QString& value)
 {
     try {
-        const platform::RowSet rows = importDb.SelectSQL(LookupValuesQuery(table, column));
-        for (const platform::DatabaseRow& row : rows) {
-            if (row.Column(QStringLiteral("tooLong")).IntegerValue()) {
-                DebugLog(QStringLiteral("Lookup value longer than %1 characters not imported "
-                                        "into %2")
-                             .arg(kLongestLookupValue)
-                             .arg(table));
-                continue;
-            }
-            const QString value = withoutNul(row.Column(column).StringValue(),
-                                             QStringLiteral("imported ") + table + u' ' + column);
-            if (value.isEmpty() || LookupValueExists(recipes, table, column, value)) {
-                continue;
-            }
-            try {
-                recipes.ExecuteSQL(QStringLiteral("INSERT INTO ") + quotedName(table) +
-                                       QStringLiteral(" (") + quotedName(column) +
-                                       QStringLiteral(") VALUES (?)"),
-                                   {value});
-                DebugLog(QStringLiteral("Imported lookup value: ") + value +
-                         QStringLiteral(" into ") + table);
-            } catch (const DatabaseException& e) {
-                DebugLog(QStringLiteral("Warning: Could not import lookup value '") + value +
-                         QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
-            }
+        if (LookupValueExists(recipes, table, column, value)) {
+            return std::nullopt;
         }
+    } catch (const DatabaseException& e) {
+        return e.Message;
+    }
+    try {
+        LookupStore(recipes, table, column).add(value);
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("Warning: Could not import lookup value '") + value +
+                 QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
+        return e.Message;
+    }
+    DebugLog(QStringLiteral("Imported lookup value: ") + value + QStringLiteral(" into ") + table);
+    return std::nullopt;
+}
+} // namespace
+
+void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
+                       const QString& table, const QString& column, LookupMergeFailures& failures)
+{
+    std::vector<LookupStore::OfferedValue> offered;
+    try {
+        offered = LookupStore(importDb, table, column).offeredValues();
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error importing lookup table ") + table + QStringLiteral(": ") +
                  e.Message);
+        return;
     }
-}
-
-QString LookupValuesQuery(const QString& table, const QString& column)
-{
-    const QString value = quotedName(column);
-    const QString tooLong = QStringLiteral("length(%1) > %2").arg(value).arg(kLongestLookupValue);
-    return QStringLiteral("SELECT iif(%1, NULL, %2) AS %2, %1 AS tooLong FROM %3")
-        .arg(tooLong, value, quotedName(table));
+    for (const LookupStore::OfferedValue& offer : offered) {
+        if (offer.tooLong) {
+            DebugLog(QStringLiteral("Lookup value longer than %1 characters not imported into %2")
+                         .arg(LookupStore::LongestValue)
+                         .arg(table));
+            continue;
+        }
+        const QString value =
+            withoutNul(offer.value, QStringLiteral("imported ") + table + u' ' + column);
+        if (value.isEmpty()) {
+            continue;
+        }
+        if (const std::optional<QString> reason = mergeLookupValue(recipes, table, column, value)) {
+            failures.add(*reason);
+        }
+    }
 }
 
 bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
                        const QString& column, const QString& value)
 {
     try {
-        const platform::RowSet rows = recipes.SelectSQL(
-            QStringLiteral("SELECT COUNT(*) as count FROM ") + quotedName(table) +
-                QStringLiteral(" WHERE ") + quotedName(column) + QStringLiteral(" = ?"),
-            {value});
-        return !rows.IsEmpty() && rows.RowAt(0).Column(QStringLiteral("count")).IntegerValue() > 0;
+        return LookupStore(recipes, table, column).contains(value);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error checking lookup value existence: ") + e.Message);
-        return false;
+        throw;
     }
 }
 

@@ -38,6 +38,7 @@ void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const
     }
     CreateExportTables(exportDb);
     ExportRecipeData(exportDb, recipes, recipeId);
+    refuseWhatImportRefuses(exportDb);
     try {
         platform::DatabaseSnapshot(exportDb, target).Commit();
     } catch (const IOException& e) {

@@ -10,6 +10,7 @@
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QFileInfo>
+#include <optional>
 
 using platform::DatabaseException;
 using platform::Dialogs;
@@ -29,9 +30,24 @@ Dialogs::Answer askAboutDuplicate(const QString& name)
     return Dialogs::instance().messageDialog(question);
 }
 
-// The steps after both databases are open; false when the user cancelled or was told why not.
-bool importFrom(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
-                QString& importedName)
+// What the user reads once the recipe is stored.
+QString closingMessage(const QString& name, const LookupMergeFailures& failures)
+{
+    if (failures.count == 0) {
+        return QStringLiteral("Recipe \"") + name + QStringLiteral("\" imported successfully!");
+    }
+    return QStringLiteral("Recipe \"%1\" imported, but %2 category, cuisine or cooking method "
+                          "%3 could not be added: %4")
+        .arg(name)
+        .arg(failures.count)
+        .arg(failures.count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
+        .arg(failures.reasons.join(QStringLiteral("; ")));
+}
+
+// The steps after both databases are open; the closing message, or none when the user
+// cancelled or was told why not.
+std::optional<QString> importFrom(platform::SQLiteDatabase& importDb,
+                                  platform::SQLiteDatabase& recipes)
 {
     Dialogs& dialogs = Dialogs::instance();
     const ImportFileCheck check = checkImportFile(importDb);
@@ -41,36 +57,35 @@ bool importFrom(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& re
             QStringLiteral("The selected file holds a value longer than %1 MiB; nothing was "
                            "imported.")
                 .arg(platform::SQLiteDatabase::UntrustedValueLimit >> 20));
-        return false;
+        return std::nullopt;
     }
     if (check == ImportFileCheck::Damaged || !ValidateImportFile(importDb)) {
         importDb.Close();
         dialogs.messageBox(
             QStringLiteral("The selected file is not a valid Pantrelle export file."));
-        return false;
+        return std::nullopt;
     }
     std::optional<RecipeImportRecord> record = GetImportRecipeData(importDb);
     if (!record) {
         importDb.Close();
         dialogs.messageBox(QStringLiteral("No recipe data found in the import file."));
-        return false;
+        return std::nullopt;
     }
     const QString name = record->value(kNameKey);
     if (RecipeExistsByName(recipes, name)) {
         const Dialogs::Answer answer = askAboutDuplicate(name);
         if (answer == Dialogs::Answer::Cancel) {
             importDb.Close();
-            return false;
+            return std::nullopt;
         }
         if (answer == Dialogs::Answer::Alternate) {
             record->setValue(kNameKey, GetUniqueRecipeName(recipes, name));
         }
     }
-    ImportLookupData(importDb, recipes);
+    const LookupMergeFailures failures = ImportLookupData(importDb, recipes);
     ImportRecipeToDatabase(recipes, *record);
     importDb.Close();
-    importedName = record->value(kNameKey);
-    return true;
+    return closingMessage(record->value(kNameKey), failures);
 }
 } // namespace
 
@@ -101,13 +116,12 @@ void ImportRecipeFile(const std::function<void()>& reloadList)
                                e.Message);
             return;
         }
-        QString importedName;
-        if (!importFrom(importDb, *recipes, importedName)) {
+        const std::optional<QString> closing = importFrom(importDb, *recipes);
+        if (!closing) {
             return;
         }
         reloadList();
-        dialogs.messageBox(QStringLiteral("Recipe \"") + importedName +
-                           QStringLiteral("\" imported successfully!"));
+        dialogs.messageBox(*closing);
     } catch (const DatabaseException& e) {
         dialogs.messageBox(QStringLiteral("Database error during import: ") + e.Message);
     } catch (const platform::RuntimeException& e) {

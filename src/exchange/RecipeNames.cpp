@@ -11,7 +11,7 @@ bool RecipeExistsByName(platform::SQLiteDatabase& recipes, const QString& name)
         return RecipeStore(recipes).countNamed(name) > 0;
     } catch (const platform::DatabaseException& e) {
         platform::DebugLog(QStringLiteral("Error checking if recipe exists: ") + e.Message);
-        return false;
+        throw;
     }
 }
 

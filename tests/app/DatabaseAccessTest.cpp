@@ -1,10 +1,13 @@
 #include "support/AppTest.h"
+#include "support/FileBytes.h"
 
 #include "app/App.h"
 #include "app/DatabaseAccess.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 const DatabaseFailureReport kTested{"Connect failed: ", QString("No App.db")};
@@ -57,4 +60,47 @@ TEST_F(DatabaseAccessTest, ConnectsOnlyWhenAsked)
     EXPECT_FALSE(db().IsConnected());
     EXPECT_EQ(&EnsureDatabaseConnected(), &db());
     EXPECT_TRUE(db().IsConnected());
+}
+
+TEST_F(DatabaseAccessTest, TheDatabaseAndItsSideFilesAreNeverTargets)
+{
+    openDatabase();
+    const QString database = App::databasePath();
+    const QString folder = QFileInfo(database).path();
+    const QString other = dataPath("other");
+    QDir().mkpath(other);
+    writeBytes(database + "-wal", {});
+    ASSERT_TRUE(QFile::link(database + "-journal", dataPath("to journal.sqlite")));
+    ASSERT_TRUE(QFile::link(folder, dataPath("data link")));
+    ASSERT_TRUE(QFile::link(database + "-shm", other + "/shm"));
+    const struct {
+        QString path;
+        bool refused;
+    } cases[] = {
+        {database, true},
+        {database + "-journal", true},
+        {database + "-wal", true},
+        {database + "-shm", true},
+        {other + "/../" + QDir(dataPath()).relativeFilePath(database) + "-journal", true},
+        {dataPath("to journal.sqlite"), true},
+        {dataPath("data link/Pantrelle.sqlite-wal"), true},
+        {other + "/shm", true},
+        {database + "-walnut", false},
+        {database + ".bak", false},
+        {other + "/Pantrelle.sqlite-wal", false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.refused) {
+            try {
+                refuseRecipeDatabaseFile(c.path);
+                ADD_FAILURE() << "not refused";
+            } catch (const platform::IOException& e) {
+                EXPECT_EQ(e.Message, "The chosen file is the recipe database.");
+            }
+        } else {
+            EXPECT_NO_THROW(refuseRecipeDatabaseFile(c.path));
+        }
+    }
 }

@@ -2,10 +2,12 @@
 
 #include "app/App.h"
 #include "app/RecipeSchema.h"
+#include "platform/ReplacementFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <sqlite3.h>
 #include <thread>
@@ -244,4 +246,44 @@ TEST_F(DatabaseOpeningTest, ASaveWaitsOutAnotherProgramsShortReadLock)
     other.join();
     sqlite3_close(reader);
     EXPECT_EQ(column(QStringLiteral("SELECT Name FROM Recipes")), QStringList{"Saved"});
+}
+
+TEST_F(DatabaseOpeningTest, AStartRemovesOnlyItsOwnStaleTemporaryFiles)
+{
+    QDir().mkpath(level2());
+    const QDir folder(level2());
+    const auto write = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left over");
+    };
+    // Left by killed runs.
+    const QStringList stale{".pantrelle-a1B2c3.tmp", ".pantrelle-zzzzzz.tmp"};
+    // The user's, another program's, or not a plain file.
+    const QStringList kept{".pantrelle-abc.tmp", ".pantrelle-a1B2c3.tmp.bak",
+                           "x.pantrelle-a1B2c3.tmp", "notes.tmp"};
+    for (const QString& name : stale + kept) {
+        write(folder.filePath(name));
+    }
+    write(dataPath(".pantrelle-a1B2c3.tmp"));
+    ASSERT_TRUE(folder.mkdir(".pantrelle-folder.tmp"));
+    ASSERT_TRUE(
+        QFile::link(dataPath(".pantrelle-a1B2c3.tmp"), folder.filePath(".pantrelle-link12.tmp")));
+    // Still being written by a running program.
+    const platform::ReplacementFile running(folder.filePath("backup.sqlite"));
+
+    openDatabase();
+    EXPECT_TRUE(db().IsConnected());
+    QStringList expected =
+        kept + QStringList{".pantrelle-folder.tmp", ".pantrelle-link12.tmp",
+                           QFileInfo(running.path()).fileName(), "Pantrelle.sqlite"};
+    expected.sort();
+    EXPECT_EQ(
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDir::Name),
+        expected);
+    EXPECT_TRUE(QFile::exists(dataPath(".pantrelle-a1B2c3.tmp")));
+    for (const QString& name : stale) {
+        EXPECT_TRUE(log.contains("Removed stale temporary file: " + folder.filePath(name)));
+    }
 }

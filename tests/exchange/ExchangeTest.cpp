@@ -120,20 +120,6 @@ int ExchangeTest::recipeCount()
     return column(db(), QStringLiteral("SELECT COUNT(*) FROM Recipes")).value(0).toInt();
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-    }
-}
-
 void zeroFirstRecipeRecord(const QString& path)
 {
     qint64 rootPage = 0;

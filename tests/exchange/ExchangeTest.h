@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppTest.h"
+#include "support/FileBytes.h"
 
 #include <QVariantMap>
 
@@ -38,8 +39,6 @@ protected:
     int recipeCount();
 };
 
-QByteArray fileBytes(const QString& path);
-void writeBytes(const QString& path, const QByteArray& bytes);
 // Overwrites the record of the first recipe row with zeros, as a damaged disk page would,
 // so that it reads back as a row of NULLs.
 void zeroFirstRecipeRecord(const QString& path);

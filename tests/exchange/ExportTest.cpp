@@ -225,3 +225,39 @@ TEST_F(ExportTest, TableAndRowFailuresRaiseTheirMessages)
     }
     EXPECT_EQ(column(exchange, "SELECT Category FROM Categories"), QStringList{"Lunch"});
 }
+
+TEST_F(ExportTest, WhatTheImportWouldRefuseIsNeverExported)
+{
+    const int cap = SQLiteDatabase::UntrustedValueLimit;
+    const QString refused = QStringLiteral("Error exporting recipe: The recipe holds a value "
+                                           "longer than 4 MiB, which no import accepts; nothing "
+                                           "was exported.");
+    const struct {
+        const char* column;
+        QString value;
+        bool exported;
+    } cases[] = {
+        {"Instructions", QString(cap, u'x'), true},
+        {"Instructions", QString(cap + 1, u'x'), false},
+        // The cap counts bytes: half as many two-byte characters and one more.
+        {"Ingredients", QString(cap / 2 + 1, u'\u00e9'), false},
+        {"Category", QString(cap + 1, u'x'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column + std::to_string(c.value.size()));
+        db().ExecuteSQL("DELETE FROM Recipes");
+        const qint64 id = insertFullRecipe(
+            {{"Name", "Big"}, {"Description", ""}, {QString::fromLatin1(c.column), c.value}});
+        writeBytes(target(), "earlier file");
+        dialogs->messages.clear();
+        exportRecipe(id, target());
+        if (!c.exported) {
+            EXPECT_EQ(dialogs->messages, QStringList{refused});
+            EXPECT_EQ(fileBytes(target()), "earlier file");
+            continue;
+        }
+        EXPECT_EQ(dialogs->messages, QStringList{"Recipe exported successfully to:\nPie.sqlite"});
+        importFile(target());
+        EXPECT_EQ(dialogs->messages.takeLast(), "Recipe \"Big\" imported successfully!");
+    }
+}

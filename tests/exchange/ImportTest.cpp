@@ -106,10 +106,11 @@ TEST_F(ImportTest, UniqueNamesCountFromOneAndMatchExactly)
         EXPECT_EQ(GetUniqueRecipeName(db(), c.name), c.unique);
     }
 
+    // A name that cannot be checked is no free name.
     db().Close();
     clearLog();
-    EXPECT_FALSE(RecipeExistsByName(db(), "Soup"));
-    EXPECT_EQ(GetUniqueRecipeName(db(), "Soup"), "Soup (1)");
+    EXPECT_THROW(RecipeExistsByName(db(), "Soup"), platform::DatabaseException);
+    EXPECT_THROW(GetUniqueRecipeName(db(), "Soup"), platform::DatabaseException);
     EXPECT_EQ(log.first(), "Error checking if recipe exists: database is not connected");
 }
 

@@ -1,13 +1,11 @@
 #include "platform/sqlite/DatabaseSnapshot.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ReplacementFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 #include <system_error>
@@ -29,25 +27,6 @@ QString failureReason(sqlite3* db, int rc)
     }
     const int error = sqlite3_system_errno(db);
     return error ? systemReason(error) : QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-// A new empty file beside the target, with the permissions the target has or a new file
-// gets.
-QString createFileBeside(const QString& target)
-{
-    for (;;) {
-        QFile file(target + u'.' + QString::number(QRandomGenerator::global()->generate(), 36) +
-                   QStringLiteral(".tmp"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFile::exists(target)) {
-                file.setPermissions(QFile::permissions(target));
-            }
-            return file.fileName();
-        }
-        if (!file.exists()) {
-            throw IOException(file.errorString());
-        }
-    }
 }
 
 struct CloseConnection {
@@ -82,39 +61,20 @@ void writeCopy(sqlite3* source, const QString& path)
 }
 } // namespace
 
-DatabaseSnapshot::DatabaseSnapshot(SQLiteDatabase& source, const QString& target) : m_target(target)
+DatabaseSnapshot::DatabaseSnapshot(SQLiteDatabase& source, const QString& target)
 {
-    // A link stays a link: the file it leads to is replaced.
-    const QString resolved = QFileInfo(target).canonicalFilePath();
-    if (!resolved.isEmpty()) {
-        m_target = resolved;
-    }
     if (!source.IsConnected()) {
         throw DatabaseException(QStringLiteral("database is not connected"));
     }
-    m_copy = createFileBeside(target);
-    try {
-        writeCopy(source.Handle(), m_copy);
-    } catch (const IOException&) {
-        QFile::remove(m_copy);
-        throw;
-    }
+    m_copy = std::make_unique<ReplacementFile>(target);
+    writeCopy(source.Handle(), m_copy->path());
 }
 
-DatabaseSnapshot::~DatabaseSnapshot()
-{
-    if (!m_copy.isEmpty()) {
-        QFile::remove(m_copy);
-    }
-}
+DatabaseSnapshot::~DatabaseSnapshot() = default;
 
 void DatabaseSnapshot::Commit()
 {
-    if (std::rename(QFile::encodeName(m_copy).constData(),
-                    QFile::encodeName(m_target).constData()) != 0) {
-        throw IOException(systemReason(errno));
-    }
-    m_copy.clear();
+    m_copy->commit();
 }
 
 } // namespace platform

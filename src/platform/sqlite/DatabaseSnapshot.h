@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace platform {
 
+class ReplacementFile;
 class SQLiteDatabase;
 
 // A consistent copy of a connected database, made with SQLite's online backup API in a
-// temporary file beside the target. Commit puts it in the target's place; a copy that is
-// never committed is removed. Failures throw IOException with the system's reason where
+// ReplacementFile of the target. Commit puts it in the target's place; a copy that is never
+// committed is removed. Failures throw IOException with the system's reason where
 // the system gave one.
 class DatabaseSnapshot {
 public:
@@ -20,8 +22,7 @@ public:
     void Commit();
 
 private:
-    QString m_target;
-    QString m_copy;
+    std::unique_ptr<ReplacementFile> m_copy;
 };
 
 } // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/ReplacementFile.h"
+
+#include "platform/DebugLog.h"
+#include "platform/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+// Short, so that the longest legal target name still leaves room for it; the program's own,
+// so that a start removes only what it left itself.
+const QString kPrefix = QStringLiteral(".pantrelle-");
+const QString kSuffix = QStringLiteral(".tmp");
+constexpr int kRandomLength = 6;
+// The system gives up on a chain of links after as many hops.
+constexpr int kMostLinkHops = 40;
+
+QString systemReason(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+fs::path toPath(const QString& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString fromPath(const fs::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+QString randomName()
+{
+    static const QString letters =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString name = kPrefix;
+    for (int i = 0; i < kRandomLength; ++i) {
+        name += letters.at(int(QRandomGenerator::global()->bounded(quint32(letters.size()))));
+    }
+    return name + kSuffix;
+}
+
+bool isLeftoverName(const QString& name)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kPrefix) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLength) +
+        QRegularExpression::escape(kSuffix)));
+    return pattern.match(name).hasMatch();
+}
+
+// Only a regular file that no living program holds locked is a leftover.
+void removeIfUnused(const QString& path)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(QFile::encodeName(path).constData()) == 0) {
+        DebugLog(QStringLiteral("Removed stale temporary file: ") + path);
+    }
+    ::close(descriptor);
+}
+} // namespace
+
+ReplacementFile::ReplacementFile(const QString& target) : m_target(resolvedTarget(target))
+{
+    const QDir folder = QFileInfo(m_target).dir();
+    for (;;) {
+        m_path = folder.filePath(randomName());
+        m_descriptor = ::open(QFile::encodeName(m_path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_descriptor >= 0) {
+            break;
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            m_path.clear();
+            throw IOException(systemReason(error));
+        }
+    }
+    ::flock(m_descriptor, LOCK_EX);
+    // The new file keeps the permissions of the one it replaces.
+    struct stat status {};
+    if (::stat(QFile::encodeName(m_target).constData(), &status) == 0) {
+        ::fchmod(m_descriptor, status.st_mode & 07777);
+    }
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (!m_path.isEmpty()) {
+        ::unlink(QFile::encodeName(m_path).constData());
+    }
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+    }
+}
+
+void ReplacementFile::write(const QByteArray& bytes)
+{
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t count =
+            ::write(m_descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno != EINTR) {
+            throw IOException(systemReason(errno));
+        }
+        written += qMax(count, ssize_t(0));
+    }
+}
+
+void ReplacementFile::commit()
+{
+    if (::fsync(m_descriptor) != 0 || std::rename(QFile::encodeName(m_path).constData(),
+                                                  QFile::encodeName(m_target).constData()) != 0) {
+        throw IOException(systemReason(errno));
+    }
+    m_path.clear();
+}
+
+QString ReplacementFile::resolvedTarget(const QString& path)
+{
+    std::error_code error;
+    fs::path current = fs::absolute(toPath(path), error);
+    for (int hop = 0; hop < kMostLinkHops; ++hop) {
+        // Resolves every link of the part that exists; a dangling link stays to follow here.
+        const fs::path canonical = fs::weakly_canonical(current, error);
+        current = error ? current.lexically_normal() : canonical;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) {
+            break;
+        }
+        const fs::path link = fs::read_symlink(current, error);
+        if (error) {
+            break;
+        }
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    return fromPath(current);
+}
+
+void ReplacementFile::removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({kPrefix + u'*' + kSuffix}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (isLeftoverName(name)) {
+            removeIfUnused(dir.filePath(name));
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// A new, empty temporary file that is to replace a target file. It is made beside the file
+// a save to the target really replaces (a link's resolved target, so the link stays a link
+// and the final rename never crosses file systems), under a short name of its own, so any
+// legal target name works. Commit renames it over that file; a file never committed is
+// removed. While it lives, it is locked, so another start of the program leaves it alone.
+// Failures throw IOException with the system's reason.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(const QString& target);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    QString path() const { return m_path; }
+    // The file a commit replaces.
+    QString target() const { return m_target; }
+
+    // Writes every byte, asking the system again after a short write so that it names the
+    // reason of a failure ("No space left on device").
+    void write(const QByteArray& bytes);
+    // Puts what was written on the disk, then in the target's place.
+    void commit();
+
+    // The file a save to the path replaces: links followed, dangling ones included, and the
+    // folder made absolute and free of links and "..".
+    static QString resolvedTarget(const QString& path);
+    // Removes temporary files of this kind that an ended run left in the folder (a killed
+    // program cannot remove its own); files in use by a running program stay.
+    static void removeLeftovers(const QString& folder);
+
+private:
+    QString m_target;
+    QString m_path;
+    int m_descriptor = -1;
+};
+
+} // namespace platform
