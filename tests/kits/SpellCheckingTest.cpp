@@ -70,7 +70,7 @@ public:
     // Opens the conversation window and waits until its model list has been answered.
     wndConversation* conversation()
     {
-        wndConversation* window = wndConversation::instance();
+        wndConversation* window = wndConversation::instance(server.baseUrl());
         QSignalSpy answered(window->Groq->findChild<QNetworkAccessManager*>(),
                             &QNetworkAccessManager::finished);
         EXPECT_TRUE(QTest::qWaitFor([&] { return answered.size() == 1; }, 5000));
@@ -83,16 +83,9 @@ protected:
         AppTest::SetUp();
         platform::ApiKeyStore::install(std::make_unique<platform::MemoryApiKeyStore>());
         platform::ApiKeyStore::instance().write(QStringLiteral("gsk_key"));
-        wndConversation::ServiceBaseUrl = server.baseUrl();
         openDatabase();
         kits::SpellChecker& checker = kits::SpellChecker::shared();
         ASSERT_TRUE(QTest::qWaitFor([&] { return checker.isMisspelt(u"recipie"); }, 10000));
-    }
-
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        wndConversation::ServiceBaseUrl = GroqAPI::DefaultBaseUrl();
     }
 
     LocalHttpServer server;
