@@ -3,14 +3,15 @@
 #include "about/AboutLinks.h"
 #include "about/AboutResources.h"
 #include "about/OkButton.h"
-#include "app/App.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/AnchoredLayout.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/DesignFont.h"
 #include "platform/widgets/WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QVersionNumber>
 
 using platform::AnchoredLayout;
 using platform::CustomButton;
@@ -82,10 +83,13 @@ QLabel* winAbout::linkLabel(const char* name, const QUrl& address, const QString
 void winAbout::Event_Opening()
 {
     lblProgramName->setText(QStringLiteral("Pantrelle"));
+    // The application object's version, without its non-release part.
+    const QVersionNumber version =
+        QVersionNumber::fromString(QCoreApplication::applicationVersion());
     lblVersion->setText(QStringLiteral("Version %1.%2.%3")
-                            .arg(App::MajorVersion)
-                            .arg(App::MinorVersion)
-                            .arg(App::BugVersion));
+                            .arg(version.majorVersion())
+                            .arg(version.minorVersion())
+                            .arg(version.microVersion()));
     lblCredits->setText(QStringLiteral("Written by Orvane Software.\n"
                                        "Built with Qt, SQLite and libzip."));
     picDonation->setPixmap(AboutResources::donationPicture());

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/ReplacementFile.h"
+#include "platform/UnexpectedError.h"
 #include "store/LookupStore.h"
 
 #include <QDir>
@@ -61,7 +62,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     Q_INIT_RESOURCE(resources);
     setApplicationName(QStringLiteral("Pantrelle"));
     setOrganizationName(QStringLiteral("Orvane Software"));
-    setApplicationVersion(QStringLiteral("1.9.0.0"));
+    setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                              .arg(MajorVersion)
+                              .arg(MinorVersion)
+                              .arg(BugVersion)
+                              .arg(NonReleaseVersion));
     setWindowIcon(QIcon(QStringLiteral(":/icons/pantrelle.png")));
     setStyle(QStringLiteral("Fusion"));
     // The windows are laid out for a narrow sans-serif like Arial; Liberation Sans has its
@@ -128,20 +133,14 @@ void App::createDatabase()
     }
 }
 
-void App::reportUnexpected(const QString& message)
-{
-    DebugLog(QStringLiteral("ERROR: ") + message);
-    Dialogs::instance().messageBox(QStringLiteral("Unexpected error: ") + message);
-}
-
 bool App::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        reportUnexpected(QString::fromUtf8(e.what()));
+        platform::reportUnexpected(QString::fromUtf8(e.what()));
     } catch (...) {
-        reportUnexpected(QStringLiteral("unknown exception"));
+        platform::reportUnexpected(QStringLiteral("unknown exception"));
     }
     return false;
 }

@@ -26,8 +26,6 @@ public:
     static QString dataFolder();
     static QString databasePath();
 
-    // Reports what escaped an event handler; the program goes on.
-    static void reportUnexpected(const QString& message);
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Runs the program's event loop until Quit.

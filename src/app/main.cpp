@@ -3,6 +3,7 @@
 #include "assistant/AIFileTypeGroup.h"
 #include "browser/MainMenuBar.h"
 #include "browser/MainWindow.h"
+#include "platform/UnexpectedError.h"
 
 int main(int argc, char* argv[])
 {
@@ -14,13 +15,13 @@ int main(int argc, char* argv[])
         app.Event_Opening();
     } catch (const std::exception& e) {
         // The program goes on with the database unconnected.
-        App::reportUnexpected(QString::fromUtf8(e.what()));
+        platform::reportUnexpected(QString::fromUtf8(e.what()));
     }
     try {
         MainWindow::instance();
     } catch (const std::exception& e) {
         // Without its main window the program has nothing to run.
-        App::reportUnexpected(QString::fromUtf8(e.what()));
+        platform::reportUnexpected(QString::fromUtf8(e.what()));
         return 1;
     }
     return app.run();

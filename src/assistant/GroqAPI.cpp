@@ -1,10 +1,10 @@
 #include "assistant/GroqAPI.h"
 
-#include "app/App.h"
 #include "assistant/JsonRead.h"
 #include "assistant/OrderedJson.h"
 #include "platform/DebugLog.h"
 #include "platform/Exceptions.h"
+#include "platform/UnexpectedError.h"
 
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -164,7 +164,7 @@ void GroqAPI::replyFinished(QNetworkReply* reply)
         Event_ContentReceived(reply->request().url().toString(), status.toInt(),
                               QString::fromUtf8(body));
     } catch (const std::exception& e) {
-        App::reportUnexpected(QString::fromUtf8(e.what()));
+        platform::reportUnexpected(QString::fromUtf8(e.what()));
     }
 }
 

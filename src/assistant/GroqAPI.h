@@ -54,6 +54,9 @@ public:
     void GetAvailableModels();
     void SendChatCompletionRequest();
 
+    // The service's address, as the client was built with it.
+    const QUrl& baseUrl() const { return m_baseUrl; }
+
     // The history, oldest entry first; read only.
     const QJsonArray& Messages() const { return pMessages; }
 

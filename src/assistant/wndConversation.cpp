@@ -34,7 +34,6 @@ using platform::Dialogs;
 const QString wndConversation::kPlaceholder =
     QStringLiteral("Your message goes here. If you press Enter it sends and if you press "
                    "Shift+Enter you get a new line feed.");
-QUrl wndConversation::ServiceBaseUrl = GroqAPI::DefaultBaseUrl();
 
 namespace {
 constexpr AnchoredLayout::Edges kAllEdges =
@@ -60,14 +59,24 @@ void setColours(QWidget& widget, const QColor& background, const QColor& text)
 }
 } // namespace
 
-wndConversation::wndConversation()
+wndConversation::wndConversation(const QUrl& serviceBaseUrl)
 {
     setObjectName(QStringLiteral("wndConversation"));
     Layout();
-    CreateControls0();
+    CreateControls0(serviceBaseUrl);
     AddMenuHandlers();
     resize(sizeHint());
     platform::placeWindow(this, 1);
+}
+
+wndConversation* wndConversation::instance()
+{
+    return instance(GroqAPI::DefaultBaseUrl());
+}
+
+wndConversation* wndConversation::instance(const QUrl& serviceBaseUrl)
+{
+    return instanceBuiltBy([&serviceBaseUrl] { return new wndConversation(serviceBaseUrl); });
 }
 
 void wndConversation::Layout()
@@ -83,11 +92,11 @@ void wndConversation::Layout()
     setWindowTitle(QStringLiteral("Pantrelle - AI"));
 }
 
-void wndConversation::CreateControls0()
+void wndConversation::CreateControls0(const QUrl& serviceBaseUrl)
 {
     auto* layout = static_cast<AnchoredLayout*>(centralWidget()->layout());
 
-    Groq = new GroqAPI(ServiceBaseUrl, GroqAPI::kRequestTimeout, this);
+    Groq = new GroqAPI(serviceBaseUrl, GroqAPI::kRequestTimeout, this);
     Groq->APIKey = ApiKeyDialog::ObtainKey();
     Groq->Memory = true;
     Groq->Model = QStringLiteral("llama-3.3-70b-versatile");

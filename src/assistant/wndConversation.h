@@ -23,12 +23,16 @@ class PopupMenu;
 class wndConversation : public platform::ProgramWindow<wndConversation, QMainWindow> {
     Q_OBJECT
 public:
-    wndConversation();
+    // Talks to the chat service at that address.
+    explicit wndConversation(const QUrl& serviceBaseUrl);
+
+    // The open window, or one built now for the chat service.
+    static wndConversation* instance();
+    // The open window, or one built now for the chat service at that address.
+    static wndConversation* instance(const QUrl& serviceBaseUrl);
 
     // The message field's first text; a click empties the field while it shows it.
     static const QString kPlaceholder;
-    // The chat service of windows built from now on.
-    static QUrl ServiceBaseUrl;
 
     GroqAPI* Groq = nullptr;
     QFrame* ContentWrapper = nullptr;
@@ -59,7 +63,7 @@ protected:
 
 private:
     void Layout();
-    void CreateControls0();
+    void CreateControls0(const QUrl& serviceBaseUrl);
     void AddMenuHandlers();
     void fillModelList(const QJsonArray& models);
     // Asks for the file, then writes what content() gives; reports a failed write.

@@ -1,6 +1,7 @@
 #include "assistant/wndFontSize.h"
 
 #include "assistant/FontSize.h"
+#include "assistant/GroqAPI.h"
 #include "assistant/wndConversation.h"
 #include "platform/widgets/AnchoredLayout.h"
 #include "platform/widgets/DesignFont.h"
@@ -84,6 +85,7 @@ void wndFontSize::CreateControls0()
 void wndFontSize::Event_Opening()
 {
     wndConversation* conversation = wndConversation::instance();
+    m_serviceBaseUrl = conversation->Groq->baseUrl();
     txtFontSize->setText(fontsize::Format(fontsize::Of(*conversation->ResponsesTextArea)));
     // Over the conversation window, where the user asked for it.
     move(conversation->frameGeometry().center() - rect().center());
@@ -91,10 +93,10 @@ void wndFontSize::Event_Opening()
 
 void wndFontSize::btnOK_Pressed()
 {
-    fontsize::Set(*wndConversation::instance()->ResponsesTextArea,
-                  fontsize::ToDouble(txtFontSize->text()));
-    fontsize::Set(*wndConversation::instance()->UserMessageTextField,
-                  fontsize::ToDouble(txtFontSize->text()));
+    // The conversation may have closed meanwhile; then a new one takes the size.
+    wndConversation* conversation = wndConversation::instance(m_serviceBaseUrl);
+    fontsize::Set(*conversation->ResponsesTextArea, fontsize::ToDouble(txtFontSize->text()));
+    fontsize::Set(*conversation->UserMessageTextField, fontsize::ToDouble(txtFontSize->text()));
     m_closing = true;
     close();
 }

@@ -3,6 +3,7 @@
 #include "platform/widgets/ProgramWindow.h"
 
 #include <QDialog>
+#include <QUrl>
 
 class QLabel;
 class QLineEdit;
@@ -32,4 +33,6 @@ private:
     void CreateControls0();
 
     bool m_closing = false;
+    // The chat service of the conversation it was opened over, for a window built anew.
+    QUrl m_serviceBaseUrl;
 };

@@ -67,15 +67,12 @@ platform::SQLiteDatabase* recipeListDatabase()
     return db;
 }
 
-// The list's cells, row after row: id, name, servings.
-std::vector<QVariant> listCells(const std::vector<RecipeSummary>& recipes)
+// Appends the list's cells of one row: id, name, servings.
+void appendListCells(std::vector<platform::ListCell>& cells, const RecipeSummary& recipe)
 {
-    std::vector<QVariant> cells;
-    cells.reserve(recipes.size() * 3);
-    for (const RecipeSummary& recipe : recipes) {
-        cells.insert(cells.end(), {recipe.id, recipe.name, recipe.servings});
-    }
-    return cells;
+    cells.emplace_back(recipe.id);
+    cells.emplace_back(recipe.name);
+    cells.emplace_back(recipe.servings);
 }
 
 } // namespace
@@ -319,11 +316,13 @@ void MainWindow::LoadRecipeList()
     try {
         DebugLog(QStringLiteral("Loading recipe list..."));
         const int category = popCategoryFilter->selectedRowIndex();
-        const std::vector<RecipeSummary> recipes = RecipeStore(*db).summaries(
+        std::vector<platform::ListCell> cells;
+        RecipeStore(*db).visitSummaries(
             category > 0 ? std::optional(popCategoryFilter->rowValueAt(category)) : std::nullopt,
-            txtSearch->text().trimmed());
-        lstRecipes->setCells(listCells(recipes));
-        DebugLog(QStringLiteral("Loaded %1 recipes").arg(recipes.size()));
+            txtSearch->text().trimmed(),
+            [&cells](const RecipeSummary& recipe) { appendListCells(cells, recipe); });
+        lstRecipes->setCells(std::move(cells));
+        DebugLog(QStringLiteral("Loaded %1 recipes").arg(lstRecipes->rowCount()));
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipes: ") + e.Message);
         Dialogs::instance().messageBox(QStringLiteral("Error loading recipes: ") + e.Message);

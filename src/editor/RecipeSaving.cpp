@@ -70,7 +70,7 @@ bool saveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormR
     try {
         const Recipe recipe = readForm().recipe;
         DebugLog(QStringLiteral("Created ingredients JSON: ") + recipe.ingredients);
-        store.insertAsText(recipe);
+        store.insertFromEditor(recipe);
         inserted = true;
         return confirmNewRecipe(store);
     } catch (const DatabaseException& e) {
@@ -83,7 +83,7 @@ bool saveRecipeAsText(RecipeStore& store, int ingredientCount, const RecipeFormR
 bool saveRecipePrepared(RecipeStore& store, const RecipeFormReader& readForm)
 {
     try {
-        store.insertPrepared([&readForm] { return readForm().recipe; });
+        store.insertFromEditorFallback([&readForm] { return readForm().recipe; });
         return true;
     } catch (const DatabaseException& e) {
         Dialogs::instance().messageBox(QStringLiteral("Error saving recipe: ") + e.Message);

@@ -70,7 +70,7 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     }
 
     try {
-        RecipeStore(exportDb).insertAsRecipeOne(exported);
+        RecipeStore(exportDb).insertExported(exported);
     } catch (const DatabaseException& e) {
         throw RuntimeException(QStringLiteral("Failed to export recipe: ") + e.Message);
     }

@@ -107,7 +107,7 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
         recipe.*column.field = record.value(column.key);
     }
     try {
-        RecipeStore(recipes).insertBound(recipe);
+        RecipeStore(recipes).insertImported(recipe);
     } catch (const DatabaseException& e) {
         throw platform::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
     }

@@ -68,19 +68,6 @@ QVariant boundNumber(const QString& typed)
     return value ? QVariant(*value) : QVariant(QStringLiteral(""));
 }
 
-// What the list shows of one row; a row that cannot be read throws.
-RecipeSummary summaryFromRow(const DatabaseRow& row)
-{
-    RecipeSummary summary;
-    summary.id = row.Column(QStringLiteral("id")).IntegerValue();
-    summary.name = row.Column(QStringLiteral("Name")).StringValue();
-    try {
-        summary.servings = row.Column(QStringLiteral("Servings")).Value();
-    } catch (const RuntimeException&) {
-    }
-    return summary;
-}
-
 QString listQuery(const std::optional<QString>& category, const QString& search)
 {
     QStringList conditions;
@@ -102,20 +89,19 @@ QString listQuery(const std::optional<QString>& category, const QString& search)
 }
 } // namespace
 
-std::vector<RecipeSummary> RecipeStore::summaries(const std::optional<QString>& category,
-                                                  const QString& search)
+void RecipeStore::visitSummaries(const std::optional<QString>& category, const QString& search,
+                                 const std::function<void(const RecipeSummary&)>& visit)
 {
     const QString sql = listQuery(category, search);
     DebugLog(QStringLiteral("SQL: ") + sql);
-    std::vector<RecipeSummary> rows;
-    for (const DatabaseRow& row : m_db.SelectSQL(sql)) {
-        try {
-            rows.push_back(summaryFromRow(row));
-        } catch (const RuntimeException& e) {
-            DebugLog(QStringLiteral("Error reading recipe row: ") + e.Message);
-        }
-    }
-    return rows;
+    RecipeSummary summary;
+    m_db.Prepare(sql).VisitRows([&](std::span<const platform::DatabaseColumn> row) {
+        // The columns in the order listQuery() names them.
+        summary.id = row[0].IntegerValue();
+        summary.name = row[1].StringValue();
+        summary.servings = row[2].Value();
+        visit(summary);
+    });
 }
 
 std::vector<Recipe> RecipeStore::loadForEditing(qint64 id)
@@ -161,14 +147,14 @@ qint64 RecipeStore::countNamed(const QString& name)
         QStringLiteral("SELECT COUNT(*) as count FROM Recipes WHERE Name = ?"), {name}));
 }
 
-void RecipeStore::insertAsText(const Recipe& recipe)
+void RecipeStore::insertFromEditor(const Recipe& recipe)
 {
     const QString sql = newRecipeInsertSql(recipe);
     DebugLog(QStringLiteral("Direct SQL: ") + sql);
     m_db.ExecuteSQL(sql);
 }
 
-void RecipeStore::insertPrepared(const std::function<Recipe()>& read)
+void RecipeStore::insertFromEditorFallback(const std::function<Recipe()>& read)
 {
     bool committed = false;
     const auto rollback = qScopeGuard([this, &committed] {
@@ -196,7 +182,7 @@ void RecipeStore::insertPrepared(const std::function<Recipe()>& read)
     committed = true;
 }
 
-void RecipeStore::insertBound(const Recipe& recipe)
+void RecipeStore::insertImported(const Recipe& recipe)
 {
     QVariantList values;
     for (const RecipeColumn& column : recipeColumns()) {
@@ -208,7 +194,7 @@ void RecipeStore::insertBound(const Recipe& recipe)
                     values);
 }
 
-void RecipeStore::insertAsRecipeOne(const Recipe& recipe)
+void RecipeStore::insertExported(const Recipe& recipe)
 {
     QStringList literals{QStringLiteral("1")};
     for (const RecipeColumn& column : recipeColumns()) {

@@ -21,10 +21,11 @@ public:
     explicit RecipeStore(platform::SQLiteDatabase& db) : m_db(db) {}
 
     // The list by name, of one category (none: all) and with `search` in the name (empty:
-    // any). The filters and the query go to the debug output; an unreadable row is left out
-    // with a debug line.
-    std::vector<RecipeSummary> summaries(const std::optional<QString>& category,
-                                         const QString& search);
+    // any). The filters and the query go to the debug output. Each row goes to `visit` as the
+    // statement steps, so the list is never copied on its way; a failure throws after the
+    // rows before it.
+    void visitSummaries(const std::optional<QString>& category, const QString& search,
+                        const std::function<void(const RecipeSummary&)>& visit);
     // Every row with that id: one or none, but a table of another layout may hold more. The
     // query goes to the debug output first.
     std::vector<Recipe> loadForEditing(qint64 id);
@@ -37,15 +38,19 @@ public:
     // How many recipes bear exactly that name; the name is bound, never part of the SQL text.
     qint64 countNamed(const QString& name);
 
-    // Stores a new recipe with an INSERT as SQL text, which goes to the debug output first.
-    void insertAsText(const Recipe& recipe);
-    // Stores a new recipe with a prepared INSERT inside a transaction, rolled back on every way
-    // out that did not commit. `read` gives the recipe once the statement is prepared.
-    void insertPrepared(const std::function<Recipe()>& read);
-    // Stores a new recipe with its values bound; an empty number is NULL.
-    void insertBound(const Recipe& recipe);
-    // Stores the recipe as recipe 1 of an exchange file, as SQL text; an empty number is NULL.
-    void insertAsRecipeOne(const Recipe& recipe);
+    // The editor's first way of storing a new recipe: an INSERT as SQL text, which goes to the
+    // debug output first. A number column takes what IsNumeric accepts as typed, else NULL.
+    void insertFromEditor(const Recipe& recipe);
+    // The editor's second way, when the first did not store the recipe: a prepared INSERT
+    // inside a transaction, rolled back on every way out that did not commit. `read` gives
+    // the recipe once the statement is prepared. A number column binds a whole number as an
+    // integer, anything else as the empty text.
+    void insertFromEditorFallback(const std::function<Recipe()>& read);
+    // A recipe merged in from an exchange file, its values bound; an empty number is NULL.
+    void insertImported(const Recipe& recipe);
+    // The one recipe of an exchange file being written, as recipe 1, in SQL text; an empty
+    // number is NULL.
+    void insertExported(const Recipe& recipe);
     // Rewrites recipe `id`; each kept column keeps its stored value. The statement goes to the
     // debug output first.
     void update(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns);

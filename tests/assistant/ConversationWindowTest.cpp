@@ -48,19 +48,12 @@ protected:
         keyStore = store.get();
         keyStore->write(QStringLiteral("gsk_secret_key"));
         platform::ApiKeyStore::install(std::move(store));
-        wndConversation::ServiceBaseUrl = server.baseUrl();
-    }
-
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        wndConversation::ServiceBaseUrl = GroqAPI::DefaultBaseUrl();
     }
 
     // Opens the window and waits until its model list has been answered.
     wndConversation* openWindow()
     {
-        wndConversation* window = wndConversation::instance();
+        wndConversation* window = wndConversation::instance(server.baseUrl());
         QSignalSpy answered(window->Groq->findChild<QNetworkAccessManager*>(),
                             &QNetworkAccessManager::finished);
         EXPECT_TRUE(QTest::qWaitFor([&] { return answered.size() == 1; }, 5000));

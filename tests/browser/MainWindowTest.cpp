@@ -242,6 +242,24 @@ TEST_F(MainWindowTest, FiltersComposeTheQueryAndTheRows)
     }
 }
 
+TEST_F(MainWindowTest, ServingsShowAsStoredAndTheListSaysHowManyRowsItLoaded)
+{
+    openDatabase();
+    const std::pair<QVariant, const char*> servings[] = {
+        {qint64(-12), "-12"}, {2.5, "2.5"}, {1e20, "1e+20"}, {"a loaf", "a loaf"}, {{}, ""}};
+    for (const auto& [stored, shown] : servings) {
+        insertRecipe(QStringLiteral("Recipe %1").arg(shown), stored);
+    }
+    open();
+    ASSERT_EQ(window->lstRecipes->rowCount(), int(std::size(servings)));
+    for (int row = 0; row < window->lstRecipes->rowCount(); ++row) {
+        const QString shown = window->lstRecipes->cellTextAt(row, 1).mid(7);
+        EXPECT_EQ(window->lstRecipes->cellTextAt(row, 2), shown);
+        EXPECT_EQ(window->lstRecipes->model()->index(row, 2).data(), shown);
+    }
+    EXPECT_TRUE(log.contains("Loaded 5 recipes"));
+}
+
 TEST_F(MainWindowTest, TypingRebuildsOnceAndSearchLogsTheUnescapedText)
 {
     openDatabase();

@@ -76,16 +76,27 @@ void PreparedStatement::BindAll(const QVariantList& values)
     }
 }
 
-void PreparedStatement::ExecuteSQL()
+void PreparedStatement::stepAll(const std::function<void()>& onRow)
 {
     int rc;
     while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+        try {
+            onRow();
+        } catch (...) {
+            sqlite3_reset(m_statement);
+            throw;
+        }
     }
     if (rc != SQLITE_DONE) {
         sqlite3_reset(m_statement);
         fail();
     }
     sqlite3_reset(m_statement);
+}
+
+void PreparedStatement::ExecuteSQL()
+{
+    stepAll([] {});
 }
 
 RowSet PreparedStatement::SelectSQL()
@@ -97,18 +108,24 @@ RowSet PreparedStatement::SelectSQL()
     }
     std::vector<DatabaseColumn> values;
     values.reserve(size_t(count) * 256);
-    int rc;
-    while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+    stepAll([&] {
         for (int i = 0; i < count; ++i) {
             values.push_back(readColumn(i));
         }
-    }
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(m_statement);
-        fail();
-    }
-    sqlite3_reset(m_statement);
+    });
     return RowSet(names, std::move(values));
+}
+
+void PreparedStatement::VisitRows(
+    const std::function<void(std::span<const DatabaseColumn> row)>& visit)
+{
+    std::vector<DatabaseColumn> row(size_t(sqlite3_column_count(m_statement)));
+    stepAll([&] {
+        for (size_t i = 0; i < row.size(); ++i) {
+            row[i] = readColumn(int(i));
+        }
+        visit(row);
+    });
 }
 
 DatabaseColumn PreparedStatement::readColumn(int index) const

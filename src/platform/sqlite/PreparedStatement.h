@@ -3,6 +3,8 @@
 #include "platform/sqlite/RowSet.h"
 
 #include <QVariant>
+#include <functional>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,9 +29,14 @@ public:
     void BindAll(const QVariantList& values);
     void ExecuteSQL();
     RowSet SelectSQL();
+    // Steps the statement and hands each row to `visit` as it comes, its values in the
+    // order of the SELECT; no row is kept. A failure throws after the rows before it.
+    void VisitRows(const std::function<void(std::span<const DatabaseColumn> row)>& visit);
 
 private:
     [[noreturn]] void fail() const;
+    // Steps to the end, calling `onRow` at each row; resets the statement on every way out.
+    void stepAll(const std::function<void()>& onRow);
     DatabaseColumn readColumn(int index) const;
 
     sqlite3* m_db;

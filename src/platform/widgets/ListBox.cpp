@@ -55,7 +55,7 @@ void ListBox::addRow(const QStringList& cells)
     m_model->addRow(cells);
 }
 
-void ListBox::setCells(std::vector<QVariant> cells)
+void ListBox::setCells(std::vector<ListCell> cells)
 {
     m_model->setCells(std::move(cells));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/ListCell.h"
+
 #include <QStringList>
 #include <QTreeView>
 #include <vector>
@@ -22,7 +24,7 @@ public:
     void removeAllRows();
     void addRow(const QStringList& cells);
     // Replaces every row at once: cells row after row, columnCount() per row.
-    void setCells(std::vector<QVariant> cells);
+    void setCells(std::vector<ListCell> cells);
     void removeRowAt(int row);
     int lastAddedRowIndex() const { return rowCount() - 1; }
     QString cellTextAt(int row, int column) const;

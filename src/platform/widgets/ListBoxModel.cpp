@@ -45,12 +45,12 @@ void ListBoxModel::addRow(const QStringList& cells)
     const int row = rowCount();
     beginInsertRows({}, row, row);
     for (int column = 0; column < columnCount(); ++column) {
-        m_cells.push_back(column < cells.size() ? cells[column] : QString());
+        m_cells.emplace_back(column < cells.size() ? cells[column] : QString());
     }
     endInsertRows();
 }
 
-void ListBoxModel::setCells(std::vector<QVariant> cells)
+void ListBoxModel::setCells(std::vector<ListCell> cells)
 {
     beginResetModel();
     m_cells = std::move(cells);
@@ -73,7 +73,7 @@ QString ListBoxModel::cellText(int row, int column) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return {};
     }
-    return m_cells[size_t(row * columnCount() + column)].toString();
+    return m_cells[size_t(row * columnCount() + column)].text();
 }
 
 void ListBoxModel::setCellText(int row, int column, const QString& text)

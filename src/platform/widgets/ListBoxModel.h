@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/ListCell.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <vector>
@@ -19,18 +21,17 @@ public:
 
     void removeAllRows();
     void addRow(const QStringList& cells);
-    // Replaces every row at once: cells row after row, columnCount() per row. A cell shows
-    // its value as text; numbers stay numbers until a cell is shown.
-    void setCells(std::vector<QVariant> cells);
+    // Replaces every row at once: cells row after row, columnCount() per row.
+    void setCells(std::vector<ListCell> cells);
     void removeRowAt(int row);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
 
 private:
-    QVariant& cell(int row, int column) { return m_cells[size_t(row * columnCount() + column)]; }
+    ListCell& cell(int row, int column) { return m_cells[size_t(row * columnCount() + column)]; }
 
     QStringList m_headings;
-    std::vector<QVariant> m_cells; // row after row: one allocation for a whole list
+    std::vector<ListCell> m_cells; // row after row: one allocation for a whole list
 };
 
 } // namespace platform

@@ -17,10 +17,17 @@ template <typename Self, typename Base> class ProgramWindow : public Base {
 public:
     template <typename... Args> static Self* instance(const Args&... openingArgs)
     {
+        return instanceBuiltBy([] { return new Self(); }, openingArgs...);
+    }
+
+    // As instance(), for a window whose constructor takes arguments: `build` makes it.
+    template <typename Build, typename... Args>
+    static Self* instanceBuiltBy(const Build& build, const Args&... openingArgs)
+    {
         if (s_open) {
             return s_open;
         }
-        auto* window = new Self();
+        Self* window = build();
         s_open = window;
         window->Event_Opening(openingArgs...);
         if (!window->m_closed && window->m_visibleByDesign) {

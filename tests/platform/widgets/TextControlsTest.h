@@ -55,7 +55,7 @@ public:
         if (m_conversation) {
             return m_conversation;
         }
-        wndConversation* window = wndConversation::instance();
+        wndConversation* window = wndConversation::instance(server.baseUrl());
         m_conversation = window;
         QSignalSpy answered(window->Groq->findChild<QNetworkAccessManager*>(),
                             &QNetworkAccessManager::finished);
@@ -69,14 +69,7 @@ protected:
         AppTest::SetUp();
         platform::ApiKeyStore::install(std::make_unique<platform::MemoryApiKeyStore>());
         platform::ApiKeyStore::instance().write(QStringLiteral("gsk_key"));
-        wndConversation::ServiceBaseUrl = server.baseUrl();
         openDatabase();
-    }
-
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        wndConversation::ServiceBaseUrl = GroqAPI::DefaultBaseUrl();
     }
 
     LocalHttpServer server;
