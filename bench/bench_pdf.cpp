@@ -1,7 +1,7 @@
 // Times the PDF of a large recipe: 200 ingredients, 20,000 characters of instructions.
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
+#include "output/RecipePrintRecord.h"
 #include "report/RecipePdf.h"
-#include "report/RecipePrintRecord.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     // The ingredient reader logs every line; keep the output to the timing.
-    platform::setDebugLogSink([](const QString&) {});
+    base::setDebugLogSink([](const QString&) {});
 
     RecipePrintRecord record;
     record.Name = QStringLiteral("Benchmark stew");

@@ -3,8 +3,8 @@
 // build/bench/bench_recipe_list).
 #include "app/App.h"
 #include "app/FileTypeGroup1.h"
+#include "base/DebugLog.h"
 #include "browser/MainWindow.h"
-#include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/sqlite/PreparedStatement.h"
 #include "platform/sqlite/SQLiteDatabase.h"
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     FileTypeGroup1::Initialize();
     App app(argc, argv);
-    platform::setDebugLogSink([](const QString&) {});
+    base::setDebugLogSink([](const QString&) {});
     app.Event_Opening();
     fill(*app.db);
     MainWindow* window = MainWindow::instance();

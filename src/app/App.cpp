@@ -1,10 +1,10 @@
 #include "app/App.h"
 
 #include "app/RecipeSchema.h"
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
+#include "base/ReplacementFile.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "platform/ReplacementFile.h"
 #include "platform/UnexpectedError.h"
 #include "store/LookupStore.h"
 
@@ -14,10 +14,10 @@
 #include <QIcon>
 #include <QStandardPaths>
 
-using platform::DatabaseException;
-using platform::DebugLog;
+using base::DatabaseException;
+using base::DebugLog;
+using base::IOException;
 using platform::Dialogs;
-using platform::IOException;
 using platform::SQLiteDatabase;
 
 namespace {
@@ -100,7 +100,7 @@ void App::Event_Opening()
     createFolder(parent);
     createFolder(folder);
     // A backup or save killed on its way leaves its temporary file behind.
-    platform::ReplacementFile::removeLeftovers(folder);
+    base::ReplacementFile::removeLeftovers(folder);
     db->setDatabaseFile(databasePath());
     if (!QFileInfo::exists(db->DatabaseFile())) {
         try {

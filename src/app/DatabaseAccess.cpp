@@ -1,9 +1,9 @@
 #include "app/DatabaseAccess.h"
 
 #include "app/App.h"
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
+#include "base/ReplacementFile.h"
 #include "platform/Dialogs.h"
-#include "platform/ReplacementFile.h"
 
 #include <QFile>
 #include <filesystem>
@@ -26,8 +26,8 @@ bool namesRecipeDatabase(const QString& path)
 {
     const platform::SQLiteDatabase* db = assignedDatabase();
     const QString database =
-        platform::ReplacementFile::resolvedTarget(db ? db->DatabaseFile() : App::databasePath());
-    const QString chosen = platform::ReplacementFile::resolvedTarget(path);
+        base::ReplacementFile::resolvedTarget(db ? db->DatabaseFile() : App::databasePath());
+    const QString chosen = base::ReplacementFile::resolvedTarget(path);
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         const QString file = database + QLatin1String(suffix);
         std::error_code error;
@@ -42,7 +42,7 @@ bool namesRecipeDatabase(const QString& path)
 void tell(const DatabaseFailureReport& report, const QString& text)
 {
     if (report.debugOutputOnly) {
-        platform::DebugLog(text);
+        base::DebugLog(text);
     } else {
         platform::Dialogs::instance().messageBox(text);
     }
@@ -68,7 +68,7 @@ platform::SQLiteDatabase* databaseOrReport(const DatabaseFailureReport& report,
         return &EnsureDatabaseConnected(connecting);
     } catch (const NoDatabaseException& e) {
         tell(report, report.missing ? *report.missing : report.connectFailed + e.Message);
-    } catch (const platform::DatabaseException& e) {
+    } catch (const base::DatabaseException& e) {
         tell(report, report.connectFailed + e.Message);
     }
     return nullptr;
@@ -77,6 +77,6 @@ platform::SQLiteDatabase* databaseOrReport(const DatabaseFailureReport& report,
 void refuseRecipeDatabaseFile(const QString& path)
 {
     if (!path.isEmpty() && namesRecipeDatabase(path)) {
-        throw platform::IOException(QStringLiteral("The chosen file is the recipe database."));
+        throw base::IOException(QStringLiteral("The chosen file is the recipe database."));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QString>
 #include <optional>
@@ -14,7 +14,7 @@ class SQLiteDatabase;
 enum class Connecting { Connect, AsFound };
 
 // There is no App.db: the application's opening has not assigned it.
-class NoDatabaseException : public platform::DatabaseException {
+class NoDatabaseException : public base::DatabaseException {
 public:
     NoDatabaseException() : DatabaseException(QStringLiteral("Database is not available")) {}
 };

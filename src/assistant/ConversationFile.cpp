@@ -1,11 +1,11 @@
 #include "assistant/ConversationFile.h"
 
 #include "app/DatabaseAccess.h"
-#include "platform/AtomicSave.h"
-#include "platform/Exceptions.h"
+#include "base/AtomicSave.h"
+#include "base/Exceptions.h"
 
 void WriteConversationFile(const QString& path, const QByteArray& content)
 {
     refuseRecipeDatabaseFile(path);
-    platform::saveAtomically(path, content);
+    base::saveAtomically(path, content);
 }

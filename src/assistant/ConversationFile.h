@@ -5,5 +5,5 @@
 
 // Writes a saved conversation in one piece: an earlier file of that name stays as it was
 // until the new content is complete, and the recipe database is never a target. Throws
-// platform::IOException.
+// base::IOException.
 void WriteConversationFile(const QString& path, const QByteArray& content);

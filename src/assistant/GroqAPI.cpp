@@ -2,8 +2,8 @@
 
 #include "assistant/JsonRead.h"
 #include "assistant/OrderedJson.h"
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "platform/UnexpectedError.h"
 
 #include <QJsonObject>
@@ -11,7 +11,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-using platform::DebugLog;
+using base::DebugLog;
 
 const QString GroqAPI::kChatCompletion = QStringLiteral("chat.completion");
 const QString GroqAPI::kAvailableModels = QStringLiteral("available.models");
@@ -194,7 +194,7 @@ void GroqAPI::Event_ContentReceived(const QString& URL, int HTTPStatus, const QS
                 ResponseReceived(*this, kAvailableModels, data);
             }
         }
-    } catch (const platform::JSONException& e) {
+    } catch (const base::JSONException& e) {
         DebugLog(QStringLiteral("JSON Parsing Error: ") + e.Message);
         if (ErrorReceived) {
             ErrorReceived(*this, URL, 200, content);

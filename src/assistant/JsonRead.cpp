@@ -1,12 +1,12 @@
 #include "assistant/JsonRead.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <cmath>
 
-using platform::JSONException;
+using base::JSONException;
 
 namespace json {
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Strict reading of the service's JSON: a missing key or a value of the wrong kind
-// throws platform::JSONException instead of reading as an empty value.
+// throws base::JSONException instead of reading as an empty value.
 namespace json {
 
 QJsonObject parseObject(const QString& text);

@@ -17,7 +17,7 @@ namespace transcript {
 // Rewrites the area from the history, in time linear in its length. Lines wrap at word ends;
 // only a word over 1,000 characters breaks anywhere. A content that is not
 // a text draws as empty; an entry that is no object or has no text role throws
-// platform::JSONException, leaving the pieces drawn so far.
+// base::JSONException, leaving the pieces drawn so far.
 void Draw(QTextEdit& area, const QJsonArray& history);
 // Appends one content, split at its code fences.
 void AppendContent(QTextCursor& cursor, const QString& content);

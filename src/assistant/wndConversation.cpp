@@ -10,10 +10,10 @@
 #include "assistant/Transcript.h"
 #include "assistant/TranscriptArea.h"
 #include "assistant/wndFontSize.h"
+#include "base/Exceptions.h"
 #include "kits/RtfWriter.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/widgets/AnchoredLayout.h"
 #include "platform/widgets/EditMenuCommands.h"
 #include "platform/widgets/PopupMenu.h"
@@ -242,7 +242,7 @@ void wndConversation::Groq_ErrorReceived(GroqAPI&, const QString&, int HTTPStatu
         const QJsonObject body = json::parseObject(content);
         message =
             json::string(json::object(body, QStringLiteral("error")), QStringLiteral("message"));
-    } catch (const platform::JSONException&) {
+    } catch (const base::JSONException&) {
         return; // not the service's error form: nothing to report
     }
     if (HTTPStatus == 401 && sameText(message, QStringLiteral("Invalid API Key"))) {
@@ -282,7 +282,7 @@ void wndConversation::ProcessMessage()
     try {
         Groq->AddMessage(QStringLiteral("user"), text.trimmed());
         Groq->SendChatCompletionRequest();
-    } catch (const platform::NilObjectException& e) {
+    } catch (const base::NilObjectException& e) {
         Dialogs::instance().messageBox(e.Message);
     }
 }
@@ -292,7 +292,7 @@ void wndConversation::saveTranscript(const platform::FileType* type, const QStri
                                      const std::function<QByteArray()>& content)
 {
     if (!type) {
-        throw platform::NilObjectException(QStringLiteral("The file types are not initialised"));
+        throw base::NilObjectException(QStringLiteral("The file types are not initialised"));
     }
     const QString path = Dialogs::instance().saveFile(*type, QString(), title);
     if (path.isEmpty()) {
@@ -301,7 +301,7 @@ void wndConversation::saveTranscript(const platform::FileType* type, const QStri
     const QByteArray bytes = content();
     try {
         WriteConversationFile(path, bytes);
-    } catch (const platform::IOException& e) {
+    } catch (const base::IOException& e) {
         Dialogs::instance().messageBox(errorPrefix + e.Message);
     }
 }

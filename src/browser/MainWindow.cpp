@@ -5,15 +5,15 @@
 #include "app/App.h"
 #include "app/DatabaseAccess.h"
 #include "assistant/wndConversation.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "browser/MainMenuBar.h"
 #include "editor/RecipeWindow.h"
 #include "exchange/BackupRestore.h"
 #include "exchange/RecipeExportAction.h"
 #include "exchange/RecipeImportAction.h"
 #include "html/HtmlExport.h"
-#include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/widgets/AnchoredLayout.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/DesignFont.h"
@@ -32,10 +32,10 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+using base::DatabaseException;
+using base::DebugLog;
 using platform::AnchoredLayout;
 using platform::CustomButton;
-using platform::DatabaseException;
-using platform::DebugLog;
 using platform::Dialogs;
 
 namespace {

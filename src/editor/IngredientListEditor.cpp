@@ -1,14 +1,14 @@
 #include "editor/IngredientListEditor.h"
 
+#include "base/DebugLog.h"
 #include "editor/IngredientFieldLayout.h"
-#include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/ListBox.h"
 
 #include <QLineEdit>
 
-using platform::DebugLog;
+using base::DebugLog;
 using platform::Dialogs;
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/IngredientsText.h"
+#include "store/IngredientsText.h"
 
 #include <QStringList>
 #include <optional>

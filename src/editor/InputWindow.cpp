@@ -1,9 +1,9 @@
 #include "editor/InputWindow.h"
 
-#include "app/SqlText.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/DesignFont.h"
+#include "store/SqlText.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,19 +1,19 @@
 #include "editor/LookupPopup.h"
 
 #include "app/DatabaseAccess.h"
-#include "app/SqlText.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "editor/InputWindow.h"
-#include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/PopupMenu.h"
 #include "store/LookupStore.h"
+#include "store/SqlText.h"
 
 #include <QLabel>
 #include <QScopeGuard>
 
-using platform::DebugLog;
+using base::DebugLog;
 using platform::Dialogs;
 
 // What differs between the category, cuisine and cooking-method lists.
@@ -76,7 +76,7 @@ void LookupPopup::refill()
     std::vector<LookupStore::Entry> entries;
     try {
         entries = LookupStore(*db, m_kind.table, m_kind.column).entries();
-    } catch (const platform::DatabaseException& e) {
+    } catch (const base::DatabaseException& e) {
         Dialogs::instance().messageBox(m_kind.loadError + e.Message);
         return;
     }
@@ -103,7 +103,7 @@ bool LookupPopup::store(const QString& value)
         lookup.add(value);
         DebugLog(m_kind.added + value);
         return true;
-    } catch (const platform::DatabaseException& e) {
+    } catch (const base::DatabaseException& e) {
         DebugLog(m_kind.addError + e.Message);
         Dialogs::instance().messageBox(m_kind.addError + e.Message);
         return false;

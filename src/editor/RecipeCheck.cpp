@@ -1,7 +1,7 @@
 #include "editor/RecipeCheck.h"
 
-#include "app/SqlText.h"
 #include "store/RecipeStatements.h"
+#include "store/SqlText.h"
 
 namespace {
 // Checks an optional whole number: the three messages say "not a number", "not a whole

@@ -1,13 +1,13 @@
 #include "editor/RecipeEditSession.h"
 
 #include "app/DatabaseAccess.h"
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
 
-using platform::DebugLog;
+using base::DebugLog;
 using platform::Dialogs;
 
 namespace {
@@ -64,7 +64,7 @@ std::optional<std::vector<Recipe>> RecipeEditSession::loadStoredRecipe(qint64 re
             return std::nullopt;
         }
         return rows;
-    } catch (const platform::DatabaseException& e) {
+    } catch (const base::DatabaseException& e) {
         DebugLog(QStringLiteral("Database error loading recipe: ") + e.Message);
         Dialogs::instance().messageBox(QStringLiteral("Error loading recipe: ") + e.Message);
         return std::nullopt;

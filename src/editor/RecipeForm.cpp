@@ -1,11 +1,10 @@
 #include "editor/RecipeForm.h"
 
-#include "app/SqlText.h"
 #include "assistant/wndConversation.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "editor/RecipeCheck.h"
-#include "platform/DebugLog.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/DesignFont.h"
 #include "platform/widgets/ListBox.h"
@@ -13,15 +12,16 @@
 #include "platform/widgets/SpellHighlighter.h"
 #include "platform/widgets/SpellLineMarks.h"
 #include "store/RecipeStatements.h"
+#include "store/SqlText.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
 
+using base::DebugLog;
 using platform::AnchoredLayout;
 using platform::CustomButton;
-using platform::DebugLog;
 using platform::PopupMenu;
 
 namespace {
@@ -154,7 +154,7 @@ void loadStep(const char* failure, const std::function<void()>& load,
 {
     try {
         load();
-    } catch (const platform::RuntimeException& e) {
+    } catch (const base::RuntimeException& e) {
         DebugLog(QString::fromLatin1(failure) + e.Message);
         if (fallback) {
             fallback();

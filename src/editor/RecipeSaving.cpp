@@ -1,14 +1,14 @@
 #include "editor/RecipeSaving.h"
 
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "store/RecipeStore.h"
 
-using platform::DatabaseException;
-using platform::DebugLog;
+using base::DatabaseException;
+using base::DebugLog;
+using base::RuntimeException;
 using platform::Dialogs;
-using platform::RuntimeException;
 
 namespace {
 // Finds the row the INSERT just stored. False only when the id it reports has no row.

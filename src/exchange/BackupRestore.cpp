@@ -3,8 +3,8 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "app/RecipeSchema.h"
+#include "base/Exceptions.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/DatabaseContents.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/SQLiteDatabase.h"
@@ -13,15 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+using base::RuntimeException;
 using platform::Dialogs;
-using platform::RuntimeException;
 
 namespace {
 void requireSQLiteHeader(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw platform::IOException(file.errorString());
+        throw base::IOException(file.errorString());
     }
     static const QByteArray header("SQLite format 3\0", 16);
     if (file.read(header.size()) != header) {

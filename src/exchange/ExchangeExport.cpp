@@ -1,18 +1,18 @@
 #include "exchange/ExchangeExport.h"
 
 #include "app/RecipeSchema.h"
-#include "app/SqlText.h"
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
+#include "store/SqlText.h"
 
 #include <sqlite3.h>
 
-using platform::DatabaseException;
-using platform::RuntimeException;
+using base::DatabaseException;
+using base::RuntimeException;
 
 void CreateExportTables(platform::SQLiteDatabase& exportDb)
 {
@@ -45,8 +45,8 @@ void ExportLookupData(platform::SQLiteDatabase& exportDb, const QString& table,
     try {
         lookup.add(value);
     } catch (const DatabaseException& e) {
-        platform::DebugLog(QStringLiteral("Warning: Could not insert lookup value '") + value +
-                           QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
+        base::DebugLog(QStringLiteral("Warning: Could not insert lookup value '") + value +
+                       QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "exchange/ImportFileReader.h"
 
 #include "app/RecipeSchema.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "exchange/ImportMerge.h"
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
@@ -11,8 +11,8 @@
 
 #include <sqlite3.h>
 
-using platform::DatabaseException;
-using platform::DebugLog;
+using base::DatabaseException;
+using base::DebugLog;
 
 namespace {
 bool tooLong(const DatabaseException& e)

@@ -1,19 +1,19 @@
 #include "exchange/ImportMerge.h"
 
 #include "app/RecipeSchema.h"
-#include "app/SqlText.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "exchange/RecipeImportRecord.h"
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
+#include "store/SqlText.h"
 
 #include <optional>
 
-using platform::DatabaseException;
-using platform::DebugLog;
+using base::DatabaseException;
+using base::DebugLog;
 
 // Values read from an import file are always bound; only the fixed table and column
 // names of the program enter the SQL text.
@@ -109,7 +109,7 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
     try {
         RecipeStore(recipes).insertImported(recipe);
     } catch (const DatabaseException& e) {
-        throw platform::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
+        throw base::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
     }
     DebugLog(QStringLiteral("Recipe imported successfully: ") +
              record.value(QStringLiteral("Name")));

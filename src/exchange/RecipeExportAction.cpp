@@ -2,20 +2,20 @@
 
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
+#include "base/Exceptions.h"
 #include "exchange/ExchangeExport.h"
+#include "output/OutputText.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/ListBox.h"
-#include "report/OutputText.h"
 
 #include <QFileInfo>
 
-using platform::DatabaseException;
+using base::DatabaseException;
+using base::IOException;
+using base::RuntimeException;
 using platform::Dialogs;
-using platform::IOException;
-using platform::RuntimeException;
 
 namespace {
 // Builds the exchange file in memory; only a complete file reaches the target.

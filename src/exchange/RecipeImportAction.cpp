@@ -2,17 +2,17 @@
 
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
+#include "base/Exceptions.h"
 #include "exchange/ImportFileReader.h"
 #include "exchange/ImportMerge.h"
 #include "exchange/RecipeNames.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QFileInfo>
 #include <optional>
 
-using platform::DatabaseException;
+using base::DatabaseException;
 using platform::Dialogs;
 
 namespace {
@@ -124,7 +124,7 @@ void ImportRecipeFile(const std::function<void()>& reloadList)
         dialogs.messageBox(*closing);
     } catch (const DatabaseException& e) {
         dialogs.messageBox(QStringLiteral("Database error during import: ") + e.Message);
-    } catch (const platform::RuntimeException& e) {
+    } catch (const base::RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Error importing recipe: ") + e.Message);
     }
 }

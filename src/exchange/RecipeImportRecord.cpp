@@ -1,7 +1,7 @@
 #include "exchange/RecipeImportRecord.h"
 
-#include "app/SqlText.h"
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
+#include "store/SqlText.h"
 
 QString RecipeImportRecord::value(const QString& key) const
 {
@@ -10,7 +10,7 @@ QString RecipeImportRecord::value(const QString& key) const
             return text;
         }
     }
-    throw platform::KeyNotFoundException(key);
+    throw base::KeyNotFoundException(key);
 }
 
 void RecipeImportRecord::setValue(const QString& key, const QString& value)

@@ -1,7 +1,7 @@
 #include "exchange/RecipeNames.h"
 
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "store/RecipeStore.h"
 
 bool RecipeExistsByName(platform::SQLiteDatabase& recipes, const QString& name)
@@ -9,8 +9,8 @@ bool RecipeExistsByName(platform::SQLiteDatabase& recipes, const QString& name)
     // The name comes from an import file: it is bound, never part of the SQL text.
     try {
         return RecipeStore(recipes).countNamed(name) > 0;
-    } catch (const platform::DatabaseException& e) {
-        platform::DebugLog(QStringLiteral("Error checking if recipe exists: ") + e.Message);
+    } catch (const base::DatabaseException& e) {
+        base::DebugLog(QStringLiteral("Error checking if recipe exists: ") + e.Message);
         throw;
     }
 }

@@ -1,11 +1,11 @@
 #include "html/HtmlExport.h"
 
 #include "app/FileTypeGroup1.h"
+#include "base/AtomicSave.h"
+#include "base/Exceptions.h"
 #include "html/RecipeHTML.h"
-#include "platform/AtomicSave.h"
+#include "output/OutputSteps.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "report/OutputSteps.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -15,11 +15,11 @@ using platform::Dialogs;
 bool SaveHTMLToFile(const QString& text, const QString& path)
 {
     try {
-        platform::saveAtomically(path, text.toUtf8());
+        base::saveAtomically(path, text.toUtf8());
         Dialogs::instance().messageBox(QStringLiteral("HTML file saved successfully: \n") +
                                        QFileInfo(path).fileName());
         return true;
-    } catch (const platform::IOException& e) {
+    } catch (const base::IOException& e) {
         Dialogs::instance().messageBox(QStringLiteral("Error saving HTML file: ") + e.Message);
         return false;
     }

@@ -1,9 +1,9 @@
 #include "html/RecipeHTML.h"
 
 #include "html/RecipeCSS.h"
-#include "report/IngredientLines.h"
-#include "report/OutputText.h"
-#include "report/RecipePrintRecord.h"
+#include "output/IngredientLines.h"
+#include "output/OutputText.h"
+#include "output/RecipePrintRecord.h"
 
 namespace {
 

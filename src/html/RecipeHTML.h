@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/FooterDate.h"
+#include "output/FooterDate.h"
 
 #include <QString>
 

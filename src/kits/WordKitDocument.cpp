@@ -1,8 +1,8 @@
 #include "kits/WordKitDocument.h"
 
+#include "base/AtomicSave.h"
+#include "base/Exceptions.h"
 #include "kits/WordKitPackage.h"
-#include "platform/AtomicSave.h"
-#include "platform/Exceptions.h"
 
 namespace kits::WordKit {
 
@@ -23,8 +23,7 @@ std::unique_ptr<Document> Document::Create(const QString& path)
 Footer* Document::Footer(int footerType, bool createIfNotExists)
 {
     if (footerType != kDefaultFooter) {
-        throw platform::WordException(
-            QStringLiteral("Unsupported footer type: %1").arg(footerType));
+        throw base::WordException(QStringLiteral("Unsupported footer type: %1").arg(footerType));
     }
     if (!m_footer && createIfNotExists) {
         m_footer = std::make_unique<WordKit::Footer>();
@@ -36,10 +35,9 @@ void Document::Save()
 {
     const QByteArray bytes = packageDocument(*this);
     try {
-        platform::saveAtomically(m_path, bytes);
-    } catch (const platform::IOException& e) {
-        throw platform::WordException(
-            QStringLiteral("Could not save %1: %2").arg(m_path, e.Message));
+        base::saveAtomically(m_path, bytes);
+    } catch (const base::IOException& e) {
+        throw base::WordException(QStringLiteral("Could not save %1: %2").arg(m_path, e.Message));
     }
 }
 

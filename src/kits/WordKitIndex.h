@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <memory>
 #include <vector>
@@ -13,7 +13,7 @@ template <typename Pointer>
 auto& elementAt(const std::vector<Pointer>& elements, int index, const char* what)
 {
     if (index < 0 || index >= static_cast<int>(elements.size())) {
-        throw platform::WordException(
+        throw base::WordException(
             QStringLiteral("%1 index out of range: %2").arg(QLatin1String(what)).arg(index));
     }
     return *elements[static_cast<size_t>(index)];

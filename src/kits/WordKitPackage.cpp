@@ -1,8 +1,8 @@
 #include "kits/WordKitPackage.h"
 
+#include "base/Exceptions.h"
 #include "kits/WordKitDocument.h"
 #include "kits/WordKitXml.h"
-#include "platform/Exceptions.h"
 
 #include <QList>
 #include <QXmlStreamWriter>
@@ -145,8 +145,7 @@ QList<Part> packageParts(const Document& document)
 {
     const QString message = QString::fromUtf8(zip_error_strerror(error));
     zip_error_fini(error);
-    throw platform::WordException(QStringLiteral("Could not build the document package: ") +
-                                  message);
+    throw base::WordException(QStringLiteral("Could not build the document package: ") + message);
 }
 
 // Zips the parts in memory; the archive is only written out once it is complete.

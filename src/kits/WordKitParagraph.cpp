@@ -32,10 +32,10 @@ Run& Paragraph::Run(int index)
 Shape& Paragraph::AppendShape(int shapeType, double x, double y, double cx, double cy, int unit)
 {
     if (shapeType != kRectangle) {
-        throw platform::WordException(QStringLiteral("Unsupported shape type: %1").arg(shapeType));
+        throw base::WordException(QStringLiteral("Unsupported shape type: %1").arg(shapeType));
     }
     if (unit != kInches) {
-        throw platform::WordException(QStringLiteral("Unsupported unit: %1").arg(unit));
+        throw base::WordException(QStringLiteral("Unsupported unit: %1").arg(unit));
     }
     auto shape = std::make_unique<WordKit::Shape>(x, y, cx, cy);
     WordKit::Shape& result = *shape;

@@ -24,8 +24,7 @@ TableCell& TableRow::Cell(int index)
 Table::Table(int columnCount, int rowCount) : m_columnCount(columnCount)
 {
     if (columnCount < 1 || rowCount < 1) {
-        throw platform::WordException(
-            QStringLiteral("A table needs at least one column and one row"));
+        throw base::WordException(QStringLiteral("A table needs at least one column and one row"));
     }
     for (int i = 0; i < rowCount; ++i) {
         m_rows.push_back(std::make_unique<TableRow>(columnCount));

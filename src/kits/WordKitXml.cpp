@@ -1,9 +1,9 @@
 #include "kits/WordKitXml.h"
 
+#include "base/Exceptions.h"
 #include "kits/WordKitDocument.h"
 #include "kits/WordKitTable.h"
 #include "kits/XmlText.h"
-#include "platform/Exceptions.h"
 
 #include <QXmlStreamWriter>
 
@@ -102,7 +102,7 @@ private:
             empty(QStringLiteral("jc"), {{QStringLiteral("val"), QStringLiteral("center")}});
             end();
         } else if (paragraph.Alignment != 0) {
-            throw platform::WordException(
+            throw base::WordException(
                 QStringLiteral("Unsupported alignment: %1").arg(paragraph.Alignment));
         }
         for (const Paragraph::Item& item : paragraph.items()) {

@@ -1,13 +1,13 @@
 #include "platform/UnexpectedError.h"
 
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
 #include "platform/Dialogs.h"
 
 namespace platform {
 
 void reportUnexpected(const QString& message)
 {
-    DebugLog(QStringLiteral("ERROR: ") + message);
+    base::DebugLog(QStringLiteral("ERROR: ") + message);
     Dialogs::instance().messageBox(QStringLiteral("Unexpected error: ") + message);
 }
 

@@ -1,6 +1,6 @@
 #include "report/PainterSurface.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -69,6 +69,6 @@ double PainterSurface::TextWidth(const QString& text) const
 void PainterSurface::NextPage()
 {
     if (!m_device.newPage()) {
-        throw platform::IOException(QStringLiteral("Could not start a new page"));
+        throw base::IOException(QStringLiteral("Could not start a new page"));
     }
 }

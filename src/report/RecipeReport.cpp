@@ -1,6 +1,6 @@
 #include "report/RecipeReport.h"
 
-#include "report/RecipePrintRecord.h"
+#include "output/RecipePrintRecord.h"
 #include "report/ReportFrame.h"
 #include "report/ReportSurface.h"
 

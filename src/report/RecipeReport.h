@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/FooterDate.h"
+#include "output/FooterDate.h"
 
 class ReportSurface;
 struct RecipePrintRecord;

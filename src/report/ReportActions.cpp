@@ -2,10 +2,10 @@
 
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
-#include "platform/AtomicSave.h"
+#include "base/AtomicSave.h"
+#include "base/Exceptions.h"
+#include "output/OutputSteps.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "report/OutputSteps.h"
 #include "report/PainterSurface.h"
 #include "report/PdfWindow.h"
 #include "report/RecipePdf.h"
@@ -15,8 +15,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+using base::RuntimeException;
 using platform::Dialogs;
-using platform::RuntimeException;
 
 namespace {
 
@@ -46,7 +46,7 @@ void writePdfAtomically(const QString& path, const RecipePrintRecord& record,
         message(QStringLiteral("Could not create PDF graphics context"));
         return;
     }
-    platform::saveAtomically(path, pdf.data());
+    base::saveAtomically(path, pdf.data());
     PdfWindow::instance()->LoadPDF(path);
     PdfWindow::instance()->Show();
 }

@@ -1,8 +1,8 @@
 #include "report/ReportFrame.h"
 
-#include "platform/Exceptions.h"
-#include "report/IngredientLines.h"
-#include "report/OutputText.h"
+#include "base/Exceptions.h"
+#include "output/IngredientLines.h"
+#include "output/OutputText.h"
 #include "report/ReportSurface.h"
 
 #include <QRegularExpression>
@@ -107,7 +107,7 @@ qint64 ReportFrame::DrawIngredientsListWithPagination(const QString& text, qint6
                 y += kLineStep;
             }
         }
-    } catch (const platform::RuntimeException&) {
+    } catch (const base::RuntimeException&) {
         y = CheckPageBreak(y, maxY, leftMargin, bottomMargin);
         m_g.DrawText(QStringLiteral("Error reading ingredients"), double(x), double(y));
         y += kLineStep;

@@ -1,6 +1,6 @@
 #include "store/Recipe.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "store/RecipeColumns.h"
 
 namespace {
@@ -22,7 +22,7 @@ QString Recipe::*fieldOf(const QString& column)
 QString Recipe::value(const QString& column) const
 {
     if (const auto reason = unreadable.constFind(column); reason != unreadable.cend()) {
-        throw platform::InvalidArgumentException(*reason);
+        throw base::InvalidArgumentException(*reason);
     }
     return this->*fieldOf(column);
 }

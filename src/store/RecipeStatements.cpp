@@ -1,9 +1,9 @@
 #include "store/RecipeStatements.h"
 
-#include "app/SqlText.h"
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "store/Recipe.h"
 #include "store/RecipeColumns.h"
+#include "store/SqlText.h"
 
 #include <QRegularExpression>
 
@@ -48,7 +48,7 @@ qint64 storedWholeNumber(const QString& stored)
 {
     const std::optional<qint64> number = parseWholeNumber(stored);
     if (!number) {
-        throw platform::InvalidArgumentException(QStringLiteral("Not a whole number: ") + stored);
+        throw base::InvalidArgumentException(QStringLiteral("Not a whole number: ") + stored);
     }
     return *number;
 }

@@ -1,18 +1,18 @@
 #include "store/RecipeStore.h"
 
-#include "app/SqlText.h"
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "platform/sqlite/PreparedStatement.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/RecipeColumns.h"
 #include "store/RecipeStatements.h"
+#include "store/SqlText.h"
 
 #include <QScopeGuard>
 
+using base::DebugLog;
+using base::RuntimeException;
 using platform::DatabaseRow;
-using platform::DebugLog;
-using platform::RuntimeException;
 
 namespace {
 void readColumn(const DatabaseRow& row, const QString& column, Recipe& recipe,

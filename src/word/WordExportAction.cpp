@@ -1,8 +1,8 @@
 #include "word/WordExportAction.h"
 
 #include "app/FileTypeGroup1.h"
-#include "report/FooterDate.h"
-#include "report/OutputSteps.h"
+#include "output/FooterDate.h"
+#include "output/OutputSteps.h"
 #include "word/WordRecipeDocument.h"
 
 void ExportRecipeWord(qint64 recipeId, const QString& recipeName)

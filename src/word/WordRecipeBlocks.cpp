@@ -2,9 +2,9 @@
 
 #include "kits/WordKitDocument.h"
 #include "kits/WordKitTable.h"
-#include "report/IngredientLines.h"
-#include "report/OutputText.h"
-#include "report/RecipePrintRecord.h"
+#include "output/IngredientLines.h"
+#include "output/OutputText.h"
+#include "output/RecipePrintRecord.h"
 
 using namespace kits;
 

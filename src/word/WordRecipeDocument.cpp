@@ -1,16 +1,17 @@
 #include "word/WordRecipeDocument.h"
 
 #include "app/DatabaseAccess.h"
+#include "base/Exceptions.h"
 #include "kits/WordKitDocument.h"
+#include "output/RecipePrintRecord.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "report/RecipePrintRecord.h"
 #include "word/WordRecipeBlocks.h"
 
 #include <QFileInfo>
 
 using namespace kits;
-using namespace platform;
+using base::RuntimeException;
+using platform::Dialogs;
 
 namespace {
 

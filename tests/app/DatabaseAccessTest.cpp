@@ -96,7 +96,7 @@ TEST_F(DatabaseAccessTest, TheDatabaseAndItsSideFilesAreNeverTargets)
             try {
                 refuseRecipeDatabaseFile(c.path);
                 ADD_FAILURE() << "not refused";
-            } catch (const platform::IOException& e) {
+            } catch (const base::IOException& e) {
                 EXPECT_EQ(e.Message, "The chosen file is the recipe database.");
             }
         } else {

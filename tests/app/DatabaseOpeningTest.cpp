@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/RecipeSchema.h"
-#include "platform/ReplacementFile.h"
+#include "base/ReplacementFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QDir>
@@ -270,7 +270,7 @@ TEST_F(DatabaseOpeningTest, AStartRemovesOnlyItsOwnStaleTemporaryFiles)
     ASSERT_TRUE(
         QFile::link(dataPath(".pantrelle-a1B2c3.tmp"), folder.filePath(".pantrelle-link12.tmp")));
     // Still being written by a running program.
-    const platform::ReplacementFile running(folder.filePath("backup.sqlite"));
+    const base::ReplacementFile running(folder.filePath("backup.sqlite"));
 
     openDatabase();
     EXPECT_TRUE(db().IsConnected());

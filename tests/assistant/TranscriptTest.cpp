@@ -1,6 +1,6 @@
 #include "assistant/Transcript.h"
 #include "assistant/TranscriptArea.h"
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -147,7 +147,7 @@ TEST(Transcript, OnlyAnEntryWithoutATextRoleStopsTheDrawing)
         QTextEdit area;
         const QJsonArray history{entry("user", "hi"), c.second};
         if (c.throws) {
-            EXPECT_THROW(transcript::Draw(area, history), platform::JSONException);
+            EXPECT_THROW(transcript::Draw(area, history), base::JSONException);
         } else {
             transcript::Draw(area, history);
         }

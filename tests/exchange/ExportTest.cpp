@@ -1,14 +1,14 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
+#include "base/Exceptions.h"
 #include "exchange/ExchangeExport.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-using platform::RuntimeException;
+using base::RuntimeException;
 using platform::SQLiteDatabase;
 
 namespace {

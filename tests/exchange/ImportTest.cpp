@@ -1,10 +1,10 @@
 #include "ExchangeTest.h"
 
+#include "base/Exceptions.h"
 #include "browser/MainWindow.h"
 #include "exchange/ImportMerge.h"
 #include "exchange/RecipeImportRecord.h"
 #include "exchange/RecipeNames.h"
-#include "platform/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/ListBox.h"
 
@@ -109,8 +109,8 @@ TEST_F(ImportTest, UniqueNamesCountFromOneAndMatchExactly)
     // A name that cannot be checked is no free name.
     db().Close();
     clearLog();
-    EXPECT_THROW(RecipeExistsByName(db(), "Soup"), platform::DatabaseException);
-    EXPECT_THROW(GetUniqueRecipeName(db(), "Soup"), platform::DatabaseException);
+    EXPECT_THROW(RecipeExistsByName(db(), "Soup"), base::DatabaseException);
+    EXPECT_THROW(GetUniqueRecipeName(db(), "Soup"), base::DatabaseException);
     EXPECT_EQ(log.first(), "Error checking if recipe exists: database is not connected");
 }
 
@@ -159,7 +159,7 @@ TEST_F(ImportTest, StoredValuesAndInsertFailures)
     // A key the record lacks reaches the caller as it is, before anything is written.
     RecipeImportRecord record;
     record.setValue("Name", "Partial");
-    EXPECT_THROW(ImportRecipeToDatabase(db(), record), platform::KeyNotFoundException);
+    EXPECT_THROW(ImportRecipeToDatabase(db(), record), base::KeyNotFoundException);
 
     // A recipe table the insert does not fit: merged lookup values stay, no recipe is added.
     db().ExecuteSQL("DELETE FROM Categories WHERE Category = 'Brand New'");

@@ -1,6 +1,6 @@
 #include "html/RecipeHTML.h"
 #include "html/RecipeCSS.h"
-#include "report/RecipePrintRecord.h"
+#include "output/RecipePrintRecord.h"
 #include "support/AppTest.h"
 
 namespace {

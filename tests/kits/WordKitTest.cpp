@@ -1,6 +1,6 @@
+#include "base/Exceptions.h"
 #include "kits/WordKitDocument.h"
 #include "kits/WordKitTable.h"
-#include "platform/Exceptions.h"
 #include "support/DocxProbe.h"
 
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace kits;
-using namespace platform;
+using namespace base;
 
 namespace {
 class WordKitTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include "report/RecipeReport.h"
 #include "RecordingSurface.h"
-#include "report/RecipePrintRecord.h"
+#include "output/RecipePrintRecord.h"
 #include "support/AppTest.h"
 
 namespace {

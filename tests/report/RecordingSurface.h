@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "report/ReportSurface.h"
 
 #include <QStringList>
@@ -29,7 +29,7 @@ public:
     void DrawText(const QString& text, double x, double y) override
     {
         if (++drawCount == throwOnDraw) {
-            throw platform::RuntimeException(QStringLiteral("drawing failed"));
+            throw base::RuntimeException(QStringLiteral("drawing failed"));
         }
         ops.push_back({page, text, x, y, FontSize(), Bold(), DrawingColor()});
     }

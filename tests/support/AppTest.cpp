@@ -1,7 +1,7 @@
 #include "AppTest.h"
 
 #include "app/App.h"
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ void AppTest::SetUp()
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs = scripted.get();
     platform::Dialogs::install(std::move(scripted));
-    platform::setDebugLogSink([this](const QString& line) { log << line; });
+    base::setDebugLogSink([this](const QString& line) { log << line; });
     App::instance()->db.reset();
 }
 
@@ -43,7 +43,7 @@ void AppTest::TearDown()
         delete widget.data();
     }
     App::instance()->db.reset();
-    platform::setDebugLogSink({});
+    base::setDebugLogSink({});
     platform::Dialogs::install(nullptr);
     dialogs = nullptr;
 }

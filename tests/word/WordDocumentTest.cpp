@@ -1,6 +1,6 @@
 #include "app/App.h"
+#include "output/RecipePrintRecord.h"
 #include "platform/sqlite/SQLiteDatabase.h"
-#include "report/RecipePrintRecord.h"
 #include "support/AppTest.h"
 #include "support/DocxProbe.h"
 #include "support/QtPrinters.h"

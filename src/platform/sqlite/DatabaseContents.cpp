@@ -1,6 +1,6 @@
 #include "platform/sqlite/DatabaseContents.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <cerrno>
@@ -27,18 +27,18 @@ QString failureReason(sqlite3* db, int rc)
 void replaceDatabaseContents(SQLiteDatabase& target, SQLiteDatabase& source)
 {
     if (!target.IsConnected() || !source.IsConnected()) {
-        throw DatabaseException(QStringLiteral("database is not connected"));
+        throw base::DatabaseException(QStringLiteral("database is not connected"));
     }
     sqlite3_backup* backup = sqlite3_backup_init(target.Handle(), "main", source.Handle(), "main");
     if (!backup) {
-        throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(target.Handle())),
-                                sqlite3_errcode(target.Handle()));
+        throw base::DatabaseException(QString::fromUtf8(sqlite3_errmsg(target.Handle())),
+                                      sqlite3_errcode(target.Handle()));
     }
     const int step = sqlite3_backup_step(backup, -1);
     const int finish = sqlite3_backup_finish(backup);
     const int rc = step == SQLITE_DONE ? finish : step;
     if (rc != SQLITE_OK) {
-        throw DatabaseException(failureReason(target.Handle(), rc), rc);
+        throw base::DatabaseException(failureReason(target.Handle(), rc), rc);
     }
 }
 

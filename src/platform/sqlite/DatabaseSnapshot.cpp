@@ -1,7 +1,7 @@
 #include "platform/sqlite/DatabaseSnapshot.h"
 
-#include "platform/Exceptions.h"
-#include "platform/ReplacementFile.h"
+#include "base/Exceptions.h"
+#include "base/ReplacementFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QFile>
@@ -40,14 +40,14 @@ void writeCopy(sqlite3* source, const QString& path)
                                    SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, CloseConnection> copy(handle);
     if (rc != SQLITE_OK) {
-        throw IOException(copy ? failureReason(copy.get(), rc)
-                               : QString::fromUtf8(sqlite3_errstr(rc)));
+        throw base::IOException(copy ? failureReason(copy.get(), rc)
+                                     : QString::fromUtf8(sqlite3_errstr(rc)));
     }
     // The copy is thrown away when anything fails, so it needs no journal of its own.
     sqlite3_exec(copy.get(), "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source, "main");
     if (!backup) {
-        throw IOException(failureReason(copy.get(), sqlite3_errcode(copy.get())));
+        throw base::IOException(failureReason(copy.get(), sqlite3_errcode(copy.get())));
     }
     sqlite3_backup_step(backup, -1);
     int result = sqlite3_backup_finish(backup);
@@ -56,7 +56,7 @@ void writeCopy(sqlite3* source, const QString& path)
         result = sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
     if (result != SQLITE_OK) {
-        throw IOException(failureReason(copy.get(), result));
+        throw base::IOException(failureReason(copy.get(), result));
     }
 }
 } // namespace
@@ -64,9 +64,9 @@ void writeCopy(sqlite3* source, const QString& path)
 DatabaseSnapshot::DatabaseSnapshot(SQLiteDatabase& source, const QString& target)
 {
     if (!source.IsConnected()) {
-        throw DatabaseException(QStringLiteral("database is not connected"));
+        throw base::DatabaseException(QStringLiteral("database is not connected"));
     }
-    m_copy = std::make_unique<ReplacementFile>(target);
+    m_copy = std::make_unique<base::ReplacementFile>(target);
     writeCopy(source.Handle(), m_copy->path());
 }
 

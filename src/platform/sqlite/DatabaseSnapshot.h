@@ -3,9 +3,12 @@
 #include <QString>
 #include <memory>
 
+namespace base {
+class ReplacementFile;
+}
+
 namespace platform {
 
-class ReplacementFile;
 class SQLiteDatabase;
 
 // A consistent copy of a connected database, made with SQLite's online backup API in a
@@ -22,7 +25,7 @@ public:
     void Commit();
 
 private:
-    std::unique_ptr<ReplacementFile> m_copy;
+    std::unique_ptr<base::ReplacementFile> m_copy;
 };
 
 } // namespace platform

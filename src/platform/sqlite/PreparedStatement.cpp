@@ -1,6 +1,6 @@
 #include "platform/sqlite/PreparedStatement.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <sqlite3.h>
 
@@ -8,7 +8,7 @@ namespace platform {
 
 void throwLastError(sqlite3* db)
 {
-    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+    throw base::DatabaseException(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
 }
 
 PreparedStatement::PreparedStatement(sqlite3* db, sqlite3_stmt* statement)

@@ -1,6 +1,6 @@
 #include "platform/sqlite/PrivateCopy.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 [[noreturn]] void failWithSystemReason()
 {
-    throw DatabaseException(QString::fromStdString(std::generic_category().message(errno)));
+    throw base::DatabaseException(QString::fromStdString(std::generic_category().message(errno)));
 }
 
 struct CloseFile {
@@ -75,16 +75,16 @@ void foldWal(const QString& path)
                                    SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, CloseConnection> copy(handle);
     if (rc != SQLITE_OK) {
-        throw DatabaseException(copy ? QString::fromUtf8(sqlite3_errmsg(copy.get()))
-                                     : QString::fromUtf8(sqlite3_errstr(rc)),
-                                rc);
+        throw base::DatabaseException(copy ? QString::fromUtf8(sqlite3_errmsg(copy.get()))
+                                           : QString::fromUtf8(sqlite3_errstr(rc)),
+                                      rc);
     }
     sqlite3_db_config(copy.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(copy.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
-        throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(copy.get())),
-                                sqlite3_errcode(copy.get()));
+        throw base::DatabaseException(QString::fromUtf8(sqlite3_errmsg(copy.get())),
+                                      sqlite3_errcode(copy.get()));
     }
 }
 } // namespace
@@ -92,7 +92,7 @@ void foldWal(const QString& path)
 PrivateCopy::PrivateCopy(const QString& source)
 {
     if (!m_folder.isValid()) {
-        throw DatabaseException(m_folder.errorString());
+        throw base::DatabaseException(m_folder.errorString());
     }
     m_path = m_folder.filePath(QStringLiteral("copy.sqlite"));
     copyFile(source, m_path);

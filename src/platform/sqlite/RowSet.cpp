@@ -1,6 +1,6 @@
 #include "platform/sqlite/RowSet.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace platform {
 
@@ -100,8 +100,8 @@ const DatabaseColumn& DatabaseRow::Column(const QString& name) const
 const DatabaseColumn& DatabaseRow::ColumnAt(int index) const
 {
     if (index < 0 || index >= ColumnCount()) {
-        throw InvalidArgumentException(QStringLiteral("Column index out of range: ") +
-                                       QString::number(index));
+        throw base::InvalidArgumentException(QStringLiteral("Column index out of range: ") +
+                                             QString::number(index));
     }
     return at(index);
 }
@@ -117,7 +117,7 @@ int DatabaseRow::Storage::columnIndex(const QString& name) const
             return int(i);
         }
     }
-    throw InvalidArgumentException(QStringLiteral("Column not found: ") + name);
+    throw base::InvalidArgumentException(QStringLiteral("Column not found: ") + name);
 }
 
 RowSet::RowSet(QStringList columnNames, std::vector<DatabaseColumn> values)
@@ -129,8 +129,8 @@ RowSet::RowSet(QStringList columnNames, std::vector<DatabaseColumn> values)
 DatabaseRow RowSet::RowAt(int index) const
 {
     if (index < 0 || index >= RowCount()) {
-        throw InvalidArgumentException(QStringLiteral("Row index out of range: ") +
-                                       QString::number(index));
+        throw base::InvalidArgumentException(QStringLiteral("Row index out of range: ") +
+                                             QString::number(index));
     }
     return {m_storage, index};
 }

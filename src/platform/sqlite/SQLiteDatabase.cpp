@@ -1,7 +1,7 @@
 #include "platform/sqlite/SQLiteDatabase.h"
 
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "platform/sqlite/PreparedStatement.h"
 #include "platform/sqlite/PrivateCopy.h"
 
@@ -42,11 +42,11 @@ void SQLiteDatabase::fail() const
 void SQLiteDatabase::open(const QString& path, int flags)
 {
     if (path.isEmpty()) {
-        throw DatabaseException(QStringLiteral("no database file"));
+        throw base::DatabaseException(QStringLiteral("no database file"));
     }
     if (QFileInfo(path).isDir()) {
         // SQLite would read a directory as an empty database.
-        throw DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+        throw base::DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -54,7 +54,7 @@ void SQLiteDatabase::open(const QString& path, int flags)
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw DatabaseException(message, rc);
+        throw base::DatabaseException(message, rc);
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -70,10 +70,10 @@ void SQLiteDatabase::useRollbackJournal()
                                  .ColumnAt(0)
                                  .StringValue();
         if (mode == QLatin1String("wal")) {
-            DebugLog(QStringLiteral("The database stays in WAL mode: ") + m_file);
+            base::DebugLog(QStringLiteral("The database stays in WAL mode: ") + m_file);
         }
-    } catch (const DatabaseException& e) {
-        DebugLog(QStringLiteral("Could not set the journal mode: ") + e.Message);
+    } catch (const base::DatabaseException& e) {
+        base::DebugLog(QStringLiteral("Could not set the journal mode: ") + e.Message);
     }
 }
 
@@ -84,9 +84,9 @@ void SQLiteDatabase::CreateDatabase()
         open(m_file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // SQLite creates the file lazily; make it exist now, as the caller expects.
         ExecuteSQL(QStringLiteral("PRAGMA schema_version"));
-    } catch (const DatabaseException& e) {
+    } catch (const base::DatabaseException& e) {
         Close();
-        throw IOException(e.Message);
+        throw base::IOException(e.Message);
     }
     useRollbackJournal();
 }
@@ -100,7 +100,7 @@ void SQLiteDatabase::Connect()
     try {
         // Opening is lazy too: probe, so a file that is no database fails here.
         SelectSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const DatabaseException&) {
+    } catch (const base::DatabaseException&) {
         Close();
         throw;
     }
@@ -131,7 +131,7 @@ void SQLiteDatabase::openUntrusted(const QString& path)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     try {
         SelectSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const DatabaseException&) {
+    } catch (const base::DatabaseException&) {
         Close();
         throw;
     }
@@ -156,7 +156,7 @@ void SQLiteDatabase::Close()
 sqlite3_stmt* SQLiteDatabase::prepareOne(const QString& sql)
 {
     if (!m_db) {
-        throw DatabaseException(QStringLiteral("database is not connected"));
+        throw base::DatabaseException(QStringLiteral("database is not connected"));
     }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
@@ -166,11 +166,11 @@ sqlite3_stmt* SQLiteDatabase::prepareOne(const QString& sql)
         fail();
     }
     if (!statement) {
-        throw DatabaseException(QStringLiteral("not an SQL statement"));
+        throw base::DatabaseException(QStringLiteral("not an SQL statement"));
     }
     if (!onlySeparatorsLeft(tail)) {
         sqlite3_finalize(statement);
-        throw DatabaseException(QStringLiteral("only one SQL statement is allowed"));
+        throw base::DatabaseException(QStringLiteral("only one SQL statement is allowed"));
     }
     return statement;
 }
@@ -197,7 +197,7 @@ void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
 qint64 SQLiteDatabase::LastRowID() const
 {
     if (!m_db) {
-        throw DatabaseException(QStringLiteral("database is not connected"));
+        throw base::DatabaseException(QStringLiteral("database is not connected"));
     }
     return sqlite3_last_insert_rowid(m_db);
 }

@@ -1,6 +1,6 @@
 #include "platform/widgets/MenuBarDescription.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,7 +22,7 @@ void MenuBarDescription::addEntry(const QString& menuName, const QString& name,
             return;
         }
     }
-    throw NilObjectException(QStringLiteral("No menu named ") + menuName);
+    throw base::NilObjectException(QStringLiteral("No menu named ") + menuName);
 }
 
 void MenuBarDescription::addSeparator(const QString& menuName, const QString& name)

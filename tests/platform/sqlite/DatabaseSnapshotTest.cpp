@@ -1,5 +1,5 @@
 #include "platform/sqlite/DatabaseSnapshot.h"
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace base;
 using namespace platform;
 
 namespace {

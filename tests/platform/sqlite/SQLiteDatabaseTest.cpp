@@ -1,5 +1,5 @@
 #include "platform/sqlite/SQLiteDatabase.h"
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/sqlite/PreparedStatement.h"
 
 #include <QDir>
@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace base;
 using namespace platform;
 
 namespace {

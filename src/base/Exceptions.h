@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-namespace platform {
+namespace base {
 
 // The run-time exception family. Handlers catch the kind they can deal with;
 // whatever escapes a handler is reported by App::notify.
@@ -39,4 +39,4 @@ PANTRELLE_EXCEPTION_KIND(WordException)
 
 #undef PANTRELLE_EXCEPTION_KIND
 
-} // namespace platform
+} // namespace base

@@ -1,4 +1,4 @@
-#include "report/OutputText.h"
+#include "output/OutputText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/RecipePrintRecord.h"
+#include "output/RecipePrintRecord.h"
 
 #include <QString>
 #include <functional>

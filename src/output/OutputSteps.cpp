@@ -1,9 +1,9 @@
-#include "report/OutputSteps.h"
+#include "output/OutputSteps.h"
 
 #include "app/DatabaseAccess.h"
+#include "base/Exceptions.h"
+#include "output/OutputText.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "report/OutputText.h"
 
 using platform::Dialogs;
 
@@ -37,7 +37,7 @@ void RunFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput&
         }
         refuseRecipeDatabaseFile(path);
         write(*record, path);
-    } catch (const platform::RuntimeException& e) {
+    } catch (const base::RuntimeException& e) {
         Dialogs::instance().messageBox(output.errorPrefix + e.Message);
     }
 }

@@ -1,6 +1,6 @@
-#include "app/SqlText.h"
+#include "store/SqlText.h"
 
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QRegularExpression>
 
@@ -20,7 +20,7 @@ QString withoutNul(const QString& value, const QString& source)
     if (!value.contains(QChar(0))) {
         return value;
     }
-    platform::DebugLog(QStringLiteral("Dropped U+0000 from ") + source);
+    base::DebugLog(QStringLiteral("Dropped U+0000 from ") + source);
     QString kept = value;
     return kept.remove(QChar(0));
 }

@@ -1,7 +1,7 @@
 #include "support/AppTest.h"
 
-#include "editor/IngredientsText.h"
-#include "report/IngredientLines.h"
+#include "output/IngredientLines.h"
+#include "store/IngredientsText.h"
 
 class IngredientLinesTest : public AppTest {};
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-namespace platform {
+namespace base {
 
 // One line of diagnostic output, no time stamp and no level. Never pass a secret.
 void DebugLog(const QString& line);
@@ -12,4 +12,4 @@ void DebugLog(const QString& line);
 using DebugLogSink = std::function<void(const QString&)>;
 void setDebugLogSink(DebugLogSink sink);
 
-} // namespace platform
+} // namespace base

@@ -1,7 +1,7 @@
-#include "platform/ReplacementFile.h"
+#include "base/ReplacementFile.h"
 
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace base {
 
 namespace {
 // Short, so that the longest legal target name still leaves room for it; the program's own,
@@ -169,4 +169,4 @@ void ReplacementFile::removeLeftovers(const QString& folder)
     }
 }
 
-} // namespace platform
+} // namespace base

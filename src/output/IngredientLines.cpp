@@ -1,9 +1,9 @@
-#include "report/IngredientLines.h"
+#include "output/IngredientLines.h"
 
-#include "editor/IngredientsText.h"
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
+#include "store/IngredientsText.h"
 
-using platform::DebugLog;
+using base::DebugLog;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/AtomicSave.h"
+#include "base/AtomicSave.h"
 
-#include "platform/ReplacementFile.h"
+#include "base/ReplacementFile.h"
 
-namespace platform {
+namespace base {
 
 void saveAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -11,4 +11,4 @@ void saveAtomically(const QString& path, const QByteArray& bytes)
     file.commit();
 }
 
-} // namespace platform
+} // namespace base

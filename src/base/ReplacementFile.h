@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace base {
 
 // A new, empty temporary file that is to replace a target file. It is made beside the file
 // a save to the target really replaces (a link's resolved target, so the link stays a link
@@ -40,4 +40,4 @@ private:
     int m_descriptor = -1;
 };
 
-} // namespace platform
+} // namespace base

@@ -1,5 +1,5 @@
-#include "platform/AtomicSave.h"
-#include "platform/Exceptions.h"
+#include "base/AtomicSave.h"
+#include "base/Exceptions.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
@@ -66,7 +66,7 @@ TEST_F(AtomicSaveTest, EveryTargetGetsTheBytesAndNoTemporaryFileStays)
         SCOPED_TRACE(c.label);
         c.make();
         const QStringList inFolderA = entries(a.path()) + QStringList{QFileInfo(c.path).fileName()};
-        platform::saveAtomically(c.path, c.label);
+        base::saveAtomically(c.path, c.label);
         EXPECT_EQ(fileBytes(c.file), c.label);
         EXPECT_EQ(QFileInfo(c.path).isSymLink(), c.path != c.file);
         QStringList expectedA = inFolderA;
@@ -90,7 +90,7 @@ TEST_F(AtomicSaveTest, ALinkToAnotherFileSystemStaysALink)
     const QString target = QDir(far.path()).filePath(QStringLiteral("far.txt"));
     writeBytes(target, "old");
     ASSERT_TRUE(QFile::link(target, inA("near.txt")));
-    platform::saveAtomically(inA("near.txt"), "new");
+    base::saveAtomically(inA("near.txt"), "new");
     EXPECT_EQ(fileBytes(target), "new");
     EXPECT_TRUE(QFileInfo(inA("near.txt")).isSymLink());
     EXPECT_EQ(entries(far.path()), QStringList{"far.txt"});
@@ -103,23 +103,23 @@ TEST_F(AtomicSaveTest, AFailureKeepsTheEarlierFileAndTellsWhy)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
     try {
         const FileSizeLimit limit(4);
-        platform::saveAtomically(path, "far too long");
+        base::saveAtomically(path, "far too long");
         ADD_FAILURE() << "no exception";
-    } catch (const platform::IOException& e) {
+    } catch (const base::IOException& e) {
         EXPECT_EQ(e.Message, FileSizeLimit::reason());
     }
     EXPECT_EQ(fileBytes(path), "earlier");
     EXPECT_EQ(entries(a.path()), QStringList{"kept.txt"});
 
-    platform::saveAtomically(path, "new");
+    base::saveAtomically(path, "new");
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 
     try {
-        platform::saveAtomically(inA("no folder/x.txt"), "x");
+        base::saveAtomically(inA("no folder/x.txt"), "x");
         ADD_FAILURE() << "no exception";
-    } catch (const platform::IOException& e) {
+    } catch (const base::IOException& e) {
         EXPECT_EQ(e.Message, "No such file or directory");
     }
 }

@@ -1,8 +1,8 @@
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <cstdio>
 
-namespace platform {
+namespace base {
 
 namespace {
 DebugLogSink& sink()
@@ -27,4 +27,4 @@ void setDebugLogSink(DebugLogSink newSink)
     sink() = std::move(newSink);
 }
 
-} // namespace platform
+} // namespace base

@@ -1,7 +1,7 @@
 #include "support/AppTest.h"
 
+#include "output/RecipePrintRecord.h"
 #include "platform/sqlite/SQLiteDatabase.h"
-#include "report/RecipePrintRecord.h"
 
 using platform::SQLiteDatabase;
 

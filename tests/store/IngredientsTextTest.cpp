@@ -1,4 +1,4 @@
-#include "editor/IngredientsText.h"
+#include "store/IngredientsText.h"
 #include "support/AppTest.h"
 
 // Readable failures for row comparisons.

@@ -1,4 +1,4 @@
-#include "report/OutputText.h"
+#include "output/OutputText.h"
 
 QString NormalizeLineEndings(const QString& text)
 {

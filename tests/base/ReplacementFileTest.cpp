@@ -1,11 +1,11 @@
-#include "platform/ReplacementFile.h"
+#include "base/ReplacementFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using platform::ReplacementFile;
+using base::ReplacementFile;
 
 TEST(ReplacementFileTest, TheTargetIsTheFileALinkFinallyLeadsTo)
 {

@@ -1,10 +1,10 @@
-#include "report/RecipePrintRecord.h"
+#include "output/RecipePrintRecord.h"
 
-#include "platform/DebugLog.h"
-#include "platform/Exceptions.h"
+#include "base/DebugLog.h"
+#include "base/Exceptions.h"
 #include "store/RecipeStore.h"
 
-using platform::RuntimeException;
+using base::RuntimeException;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::optional<RecipePrintRecord> GetRecipeForPrint(platform::SQLiteDatabase& db,
         return recordFrom(*recipe);
     } catch (const RuntimeException& e) {
         // Database errors, and a table without one of the four core columns.
-        platform::DebugLog(QStringLiteral("Error getting recipe for print: ") + e.Message);
+        base::DebugLog(QStringLiteral("Error getting recipe for print: ") + e.Message);
     }
     return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "report/FooterDate.h"
+#include "output/FooterDate.h"
 
 QString FooterDateText(const QDateTime& now, const QLocale& locale)
 {

@@ -1,10 +1,10 @@
-#include "editor/IngredientsText.h"
+#include "store/IngredientsText.h"
 
-#include "platform/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <exception>
 
-using platform::DebugLog;
+using base::DebugLog;
 
 namespace {
 
