@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     timer.start();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    WriteRecipePdf(buffer, record, record.Name, [] { return QStringLiteral("now"); });
+    writeRecipePdf(buffer, record, record.Name, [] { return QStringLiteral("now"); });
     const qint64 ms = timer.elapsed();
     std::printf(
         "PDF of 200 ingredients and 20,000 characters: %lld ms, %lld bytes (target < 150 ms)\n",

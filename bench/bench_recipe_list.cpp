@@ -26,7 +26,7 @@ void fill(platform::SQLiteDatabase& db)
     platform::PreparedStatement insert = db.Prepare(QStringLiteral(
         "INSERT INTO Recipes (Name, Description, Servings, Category) VALUES (?, '', ?, ?)"));
     for (int i = 0; i < kRecipes; ++i) {
-        insert.BindAll(
+        insert.bindAll(
             {QStringLiteral("Recipe %1 %2").arg((i * 7919) % kRecipes).arg(i % 13 ? "stew" : "pie"),
              i % 12, QStringLiteral("Dinner")});
         insert.ExecuteSQL();

@@ -57,7 +57,7 @@ double redraw(QTextEdit& area, const QJsonArray& entries)
 {
     QElapsedTimer timer;
     timer.start();
-    transcript::Draw(area, entries);
+    transcript::draw(area, entries);
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
     area.viewport()->repaint();
     return timer.nsecsElapsed() / 1e6;

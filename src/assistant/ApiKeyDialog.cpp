@@ -33,7 +33,7 @@ ApiKeyDialog::ApiKeyDialog(bool keptBetweenRuns, QWidget* parent) : QDialog(pare
     layout->addWidget(buttons);
 }
 
-QString ApiKeyDialog::ObtainKey()
+QString ApiKeyDialog::obtainKey()
 {
     ApiKeyStore& store = ApiKeyStore::instance();
     // A keyring entry may have been edited elsewhere; it goes into a request header.

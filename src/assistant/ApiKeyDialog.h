@@ -15,5 +15,5 @@ public:
 
     // The stored key, or the one the user types when none is stored (then stored);
     // empty when the user cancels or types a key that is refused, which is reported.
-    static QString ObtainKey();
+    static QString obtainKey();
 };

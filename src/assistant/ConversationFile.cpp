@@ -4,7 +4,7 @@
 #include "base/AtomicSave.h"
 #include "base/Exceptions.h"
 
-void WriteConversationFile(const QString& path, const QByteArray& content)
+void writeConversationFile(const QString& path, const QByteArray& content)
 {
     refuseRecipeDatabaseFile(path);
     base::saveAtomically(path, content);

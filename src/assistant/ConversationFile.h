@@ -6,4 +6,4 @@
 // Writes a saved conversation in one piece: an earlier file of that name stays as it was
 // until the new content is complete, and the recipe database is never a target. Throws
 // base::IOException.
-void WriteConversationFile(const QString& path, const QByteArray& content);
+void writeConversationFile(const QString& path, const QByteArray& content);

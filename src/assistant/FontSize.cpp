@@ -20,7 +20,7 @@ double ToDouble(const QString& text)
     return ok ? value : 0.0;
 }
 
-float Accepted(double requested)
+float accepted(double requested)
 {
     if (!std::isfinite(requested) || requested <= 0) {
         return 0;
@@ -37,7 +37,7 @@ QString Format(float size)
 
 void Set(QWidget& area, double requested)
 {
-    const float size = Accepted(requested);
+    const float size = accepted(requested);
     area.setProperty(kProperty, size);
     QFont font = area.font();
     const long pixels = std::lround(size);

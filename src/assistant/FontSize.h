@@ -14,7 +14,7 @@ constexpr double kLargest = 400;
 double ToDouble(const QString& text);
 // What a text area keeps: 0 for a size it cannot show (0, negative, not finite),
 // kLargest for anything larger, otherwise the size as given.
-float Accepted(double requested);
+float accepted(double requested);
 // A size as a whole number, the way the font-size dialog shows it.
 QString Format(float size);
 

@@ -32,7 +32,7 @@ bool cutShort(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-QUrl GroqAPI::DefaultBaseUrl()
+QUrl GroqAPI::defaultBaseUrl()
 {
     return QUrl(QStringLiteral("https://api.groq.com"));
 }

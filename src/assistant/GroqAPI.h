@@ -24,12 +24,12 @@ public:
     static const QString kChatCompletion;  // "chat.completion"
     static const QString kAvailableModels; // "available.models"
 
-    static QUrl DefaultBaseUrl();
+    static QUrl defaultBaseUrl();
     static constexpr std::chrono::milliseconds kRequestTimeout{60000};
     // Far above any answer within MaxTokens: a longer reply is a failed one, read no further.
     static constexpr qint64 kMaxReplyBytes = 1 << 20;
 
-    explicit GroqAPI(const QUrl& baseUrl = DefaultBaseUrl(),
+    explicit GroqAPI(const QUrl& baseUrl = defaultBaseUrl(),
                      std::chrono::milliseconds timeout = kRequestTimeout,
                      QObject* parent = nullptr);
     ~GroqAPI() override;
@@ -58,7 +58,7 @@ public:
     const QUrl& baseUrl() const { return m_baseUrl; }
 
     // The history, oldest entry first; read only.
-    const QJsonArray& Messages() const { return pMessages; }
+    const QJsonArray& messages() const { return pMessages; }
 
 private:
     QByteArray ConstructRequestBody() const;

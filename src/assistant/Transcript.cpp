@@ -110,7 +110,7 @@ private:
 };
 } // namespace
 
-void AppendContent(QTextCursor& cursor, const QString& content)
+void appendContent(QTextCursor& cursor, const QString& content)
 {
     qsizetype start = 0;
     qsizetype open = content.indexOf(kFence);
@@ -129,7 +129,7 @@ void AppendContent(QTextCursor& cursor, const QString& content)
     cursor.insertText(content.mid(start), plainStyle());
 }
 
-void Draw(QTextEdit& area, const QJsonArray& history)
+void draw(QTextEdit& area, const QJsonArray& history)
 {
     area.clear();
     QTextCursor cursor(area.document());
@@ -139,7 +139,7 @@ void Draw(QTextEdit& area, const QJsonArray& history)
             const QJsonObject entry = json::objectAt(history, i);
             const QString role = json::string(entry, QStringLiteral("role"));
             cursor.insertText(role.toUpper() + u':' + kEndOfLine, headerStyle());
-            AppendContent(cursor, withBreakMarks(contentOf(entry)));
+            appendContent(cursor, withBreakMarks(contentOf(entry)));
             cursor.insertText(kEndOfLine + kEndOfLine, plainStyle());
             if (role.compare(QStringLiteral("assistant"), Qt::CaseInsensitive) == 0) {
                 cursor.insertText(kEndOfLine, plainStyle());
@@ -150,7 +150,7 @@ void Draw(QTextEdit& area, const QJsonArray& history)
     area.setCurrentCharFormat(plainStyle());
 }
 
-QString PlainText(const QTextDocument& document)
+QString plainText(const QTextDocument& document)
 {
     QString text = document.toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');

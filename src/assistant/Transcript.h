@@ -18,11 +18,11 @@ namespace transcript {
 // only a word over 1,000 characters breaks anywhere. A content that is not
 // a text draws as empty; an entry that is no object or has no text role throws
 // base::JSONException, leaving the pieces drawn so far.
-void Draw(QTextEdit& area, const QJsonArray& history);
+void draw(QTextEdit& area, const QJsonArray& history);
 // Appends one content, split at its code fences.
-void AppendContent(QTextCursor& cursor, const QString& content);
+void appendContent(QTextCursor& cursor, const QString& content);
 // The characters of a text document, line ends as "\n" and no-break spaces kept.
-QString PlainText(const QTextDocument& document);
+QString plainText(const QTextDocument& document);
 // Without the invisible breaks that drawing puts into words too long to wrap at their ends:
 // what leaves the transcript (a copy, a save) holds the words as they came.
 QString withoutBreakMarks(QString text);

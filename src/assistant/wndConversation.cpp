@@ -71,7 +71,7 @@ wndConversation::wndConversation(const QUrl& serviceBaseUrl)
 
 wndConversation* wndConversation::instance()
 {
-    return instance(GroqAPI::DefaultBaseUrl());
+    return instance(GroqAPI::defaultBaseUrl());
 }
 
 wndConversation* wndConversation::instance(const QUrl& serviceBaseUrl)
@@ -97,7 +97,7 @@ void wndConversation::CreateControls0(const QUrl& serviceBaseUrl)
     auto* layout = static_cast<AnchoredLayout*>(centralWidget()->layout());
 
     Groq = new GroqAPI(serviceBaseUrl, GroqAPI::kRequestTimeout, this);
-    Groq->APIKey = ApiKeyDialog::ObtainKey();
+    Groq->APIKey = ApiKeyDialog::obtainKey();
     Groq->Memory = true;
     Groq->Model = QStringLiteral("llama-3.3-70b-versatile");
     Groq->ResponseReceived = [this](GroqAPI& sender, const QString& kind,
@@ -199,7 +199,7 @@ void wndConversation::Groq_ResponseReceived(GroqAPI&, const QString& kind,
                                             const QJsonArray& response)
 {
     if (sameText(kind, GroqAPI::kChatCompletion)) {
-        transcript::Draw(*ResponsesTextArea, response);
+        transcript::draw(*ResponsesTextArea, response);
         UserMessageTextField->clear();
         UserMessageTextField->setFocus();
     } else if (sameText(kind, GroqAPI::kAvailableModels)) {
@@ -257,7 +257,7 @@ void wndConversation::Groq_ErrorReceived(GroqAPI&, const QString&, int HTTPStatu
 
 bool wndConversation::UserMessageTextField_MouseDown(int, int)
 {
-    if (sameText(transcript::PlainText(*UserMessageTextField->document()), kPlaceholder)) {
+    if (sameText(transcript::plainText(*UserMessageTextField->document()), kPlaceholder)) {
         UserMessageTextField->setPlainText(QString());
     }
     return false;
@@ -274,7 +274,7 @@ bool wndConversation::UserMessageTextField_KeyDown(const QString& key, bool shif
 
 void wndConversation::ProcessMessage()
 {
-    const QString text = transcript::PlainText(*UserMessageTextField->document());
+    const QString text = transcript::plainText(*UserMessageTextField->document());
     if (text.isEmpty()) {
         UserMessageTextField->setFocus();
         return;
@@ -300,7 +300,7 @@ void wndConversation::saveTranscript(const platform::FileType* type, const QStri
     }
     const QByteArray bytes = content();
     try {
-        WriteConversationFile(path, bytes);
+        writeConversationFile(path, bytes);
     } catch (const base::IOException& e) {
         Dialogs::instance().messageBox(errorPrefix + e.Message);
     }
@@ -311,7 +311,7 @@ bool wndConversation::FileSaveConversion_Action()
     saveTranscript(AIFileTypeGroup::Text(), QStringLiteral("Save Text File"),
                    QStringLiteral("Error saving file: "), [this] {
                        return transcript::withoutBreakMarks(
-                                  transcript::PlainText(*ResponsesTextArea->document()))
+                                  transcript::plainText(*ResponsesTextArea->document()))
                            .toUtf8();
                    });
     return true;
@@ -321,7 +321,7 @@ bool wndConversation::FileSaveAsRichText_Action(int)
 {
     saveTranscript(AIFileTypeGroup::Rtf(), QStringLiteral("Save a Rich Text File"),
                    QStringLiteral("An error occurred while saving the file: "), [this] {
-                       return kits::WriteRtf(
+                       return kits::writeRtf(
                            *transcript::withoutBreakMarks(*ResponsesTextArea->document()));
                    });
     return true;
@@ -333,12 +333,12 @@ bool wndConversation::StyleFontSize_Action()
     return false;
 }
 
-void ShowConversationWindow()
+void showConversationWindow()
 {
     wndConversation::instance()->Show();
 }
 
-QString AskAITooltip()
+QString askAITooltip()
 {
     return QStringLiteral("Ask me for a recipe. Ask recipes that contain certain ingrediants. Ask "
                           "recipes that use certain cooking methods. Ask questions about cooking. "

@@ -74,7 +74,7 @@ private:
 };
 
 // What the "Ask AI" buttons do: show the one conversation window, building it if needed.
-void ShowConversationWindow();
+void showConversationWindow();
 
 // The tooltip of every "Ask AI" button.
-QString AskAITooltip();
+QString askAITooltip();

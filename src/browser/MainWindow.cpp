@@ -218,7 +218,7 @@ void MainWindow::CreateControls0()
          {308, 380, 60, 22},
          kLeftBottom,
          kAiCyan,
-         AskAITooltip(),
+         askAITooltip(),
          &MainWindow::btnAI_Pressed},
     };
     for (const ButtonDesign& design : buttons) {
@@ -424,7 +424,7 @@ void MainWindow::btnDeleteRecipe_Pressed()
 
 void MainWindow::btnAI_Pressed()
 {
-    ShowConversationWindow();
+    showConversationWindow();
 }
 
 void MainWindow::btnPrint_Pressed()
@@ -460,45 +460,45 @@ void MainWindow::btnPDF_Pressed()
 
 void MainWindow::PrintRecipe(qint64 recipeId)
 {
-    PrintRecipeReport(recipeId);
+    printRecipeReport(recipeId);
 }
 
 void MainWindow::CreateRecipePDF(qint64 recipeId, const QString& recipeName)
 {
-    ExportRecipePdf(recipeId, recipeName);
+    exportRecipePdf(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeHTML(qint64 recipeId, const QString& recipeName)
 {
-    ExportRecipeHtml(recipeId, recipeName);
+    exportRecipeHtml(recipeId, recipeName);
 }
 
 void MainWindow::CreateRecipeWord(qint64 recipeId, const QString& recipeName)
 {
-    ExportRecipeWord(recipeId, recipeName);
+    exportRecipeWord(recipeId, recipeName);
 }
 
 bool MainWindow::FileBackupSave_Action()
 {
-    BackupAllData();
+    backupAllData();
     return true;
 }
 
 bool MainWindow::FileExportARecipe_Action()
 {
-    ExportSelectedRecipe(*lstRecipes);
+    exportSelectedRecipe(*lstRecipes);
     return true;
 }
 
 bool MainWindow::FileImportARecipe_Action()
 {
-    ImportRecipeFile([this] { LoadRecipeList(); });
+    importRecipeFile([this] { LoadRecipeList(); });
     return true;
 }
 
 bool MainWindow::FileRestoreLoad_Action()
 {
-    RestoreAllData([] { return RecipeWindow::openInstance() != nullptr; },
+    restoreAllData([] { return RecipeWindow::openInstance() != nullptr; },
                    [] { MainWindow::instance()->lstRecipes->removeAllRows(); });
     return true;
 }

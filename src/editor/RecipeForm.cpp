@@ -234,7 +234,7 @@ void RecipeForm::createLowerControls()
     btnOK = place(newButton("OK", kGreen, 14), "btnOK", {654, 412, 60, 22}, kRightBottom);
     btnCancel = place(newButton("Cancel", kRed, 14), "btnCancel", {582, 412, 60, 22}, kRightBottom);
     lblMinutes = place(newLabel("Minutes", Qt::AlignLeft), "lblMinutes", {187, 45, 57, 20});
-    btnAI = place(newButton("Ask AI", kCyan, 14, AskAITooltip()), "btnAI", {20, 412, 60, 22},
+    btnAI = place(newButton("Ask AI", kCyan, 14, askAITooltip()), "btnAI", {20, 412, 60, 22},
                   kLeftBottom);
 }
 

@@ -274,5 +274,5 @@ void RecipeWindow::btnCancel_Pressed()
 // Wired to the assistant's conversation window together with the main window's button.
 void RecipeWindow::btnAI_Pressed()
 {
-    ShowConversationWindow();
+    showConversationWindow();
 }

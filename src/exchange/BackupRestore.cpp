@@ -101,8 +101,8 @@ void openSoundRecipeDatabase(platform::SQLiteDatabase& chosen, const QString& pa
 {
     requireSQLiteHeader(path);
     chosen.setDatabaseFile(path);
-    chosen.ConnectPrivateCopy();
-    const QString problem = chosen.IntegrityProblem();
+    chosen.connectPrivateCopy();
+    const QString problem = chosen.integrityProblem();
     if (!problem.isEmpty()) {
         throw RuntimeException(problem);
     }
@@ -125,7 +125,7 @@ platform::SQLiteDatabase& restoreTarget()
 }
 } // namespace
 
-void BackupAllData()
+void backupAllData()
 {
     Dialogs& dialogs = Dialogs::instance();
     const QString target =
@@ -140,7 +140,7 @@ void BackupAllData()
         database.setDatabaseFile(EnsureDatabaseConnected(Connecting::AsFound).DatabaseFile());
         refuseRecipeDatabaseFile(target);
         database.Connect();
-        platform::DatabaseSnapshot(database, target).Commit();
+        platform::DatabaseSnapshot(database, target).commit();
     } catch (const RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Backup failed: ") + e.Message);
         return;
@@ -148,7 +148,7 @@ void BackupAllData()
     dialogs.messageBox(QStringLiteral("Backup is complete"));
 }
 
-void RestoreAllData(const std::function<bool()>& isEditorOpen,
+void restoreAllData(const std::function<bool()>& isEditorOpen,
                     const std::function<void()>& emptyRecipeList)
 {
     Dialogs& dialogs = Dialogs::instance();

@@ -4,7 +4,7 @@
 
 // File > Backup All Data: writes a consistent copy of the recipe database to a file the
 // user names.
-void BackupAllData();
+void backupAllData();
 
 // File > Restore All Data: refused while isEditorOpen says a recipe editor is open. Checks
 // the SQLite file the user picks (sound, with the recipe database's tables and columns,
@@ -12,5 +12,5 @@ void BackupAllData();
 // through App.db's own connection, which stays connected; emptyRecipeList runs after a
 // success, so no row of the old database can be acted on. A refused or failed restore leaves
 // the old database as it was.
-void RestoreAllData(const std::function<bool()>& isEditorOpen,
+void restoreAllData(const std::function<bool()>& isEditorOpen,
                     const std::function<void()>& emptyRecipeList);

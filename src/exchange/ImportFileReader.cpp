@@ -55,7 +55,7 @@ ImportFileCheck checkImportFile(platform::SQLiteDatabase& importDb)
 {
     // A damaged page can read as a row of NULLs without any error.
     try {
-        const QString problem = importDb.IntegrityProblem();
+        const QString problem = importDb.integrityProblem();
         if (!problem.isEmpty()) {
             DebugLog(QStringLiteral("Import file is damaged: ") + problem);
             return ImportFileCheck::Damaged;

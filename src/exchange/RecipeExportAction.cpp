@@ -40,7 +40,7 @@ void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const
     ExportRecipeData(exportDb, recipes, recipeId);
     refuseWhatImportRefuses(exportDb);
     try {
-        platform::DatabaseSnapshot(exportDb, target).Commit();
+        platform::DatabaseSnapshot(exportDb, target).commit();
     } catch (const IOException& e) {
         // An earlier file that cannot be replaced is reported like a failed removal.
         if (QFileInfo::exists(target)) {
@@ -55,7 +55,7 @@ void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const
 }
 } // namespace
 
-void ExportSelectedRecipe(const platform::ListBox& recipeList)
+void exportSelectedRecipe(const platform::ListBox& recipeList)
 {
     Dialogs& dialogs = Dialogs::instance();
     const int row = recipeList.selectedRowIndex();

@@ -89,7 +89,7 @@ std::optional<QString> importFrom(platform::SQLiteDatabase& importDb,
 }
 } // namespace
 
-void ImportRecipeFile(const std::function<void()>& reloadList)
+void importRecipeFile(const std::function<void()>& reloadList)
 {
     Dialogs& dialogs = Dialogs::instance();
     const QString path = dialogs.openFile(*FileTypeGroup1::SQLite());
@@ -110,7 +110,7 @@ void ImportRecipeFile(const std::function<void()>& reloadList)
         platform::SQLiteDatabase importDb;
         importDb.setDatabaseFile(path);
         try {
-            importDb.ConnectPrivateCopy();
+            importDb.connectPrivateCopy();
         } catch (const DatabaseException& e) {
             dialogs.messageBox(QStringLiteral("Could not connect to import database: ") +
                                e.Message);

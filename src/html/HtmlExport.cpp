@@ -25,12 +25,12 @@ bool SaveHTMLToFile(const QString& text, const QString& path)
     }
 }
 
-void ExportRecipeHtml(qint64 recipeId, const QString& recipeName)
+void exportRecipeHtml(qint64 recipeId, const QString& recipeName)
 {
     const FileOutput html{QStringLiteral("Could not load recipe data for HTML creation."),
                           QStringLiteral("Error creating HTML: "), FileTypeGroup1::Html(),
                           QStringLiteral(".html")};
-    RunFileOutput(recipeId, recipeName, html,
+    runFileOutput(recipeId, recipeName, html,
                   [](const RecipePrintRecord& record, const QString& path) {
                       // Only a page that was saved is opened; a failed save must not show an
                       // older file of that name.

@@ -7,4 +7,4 @@
 bool SaveHTMLToFile(const QString& text, const QString& path);
 
 // Saves the recipe as an HTML page the user picks, then opens it in the browser.
-void ExportRecipeHtml(qint64 recipeId, const QString& recipeName);
+void exportRecipeHtml(qint64 recipeId, const QString& recipeName);

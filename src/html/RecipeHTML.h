@@ -10,4 +10,4 @@ struct RecipePrintRecord;
 QString EscapeHTML(const QString& text);
 
 // The whole self-contained page of one recipe, every line ending "\r\n".
-QString GenerateRecipeHTML(const RecipePrintRecord& record, FooterClock clock = CurrentFooterDate);
+QString GenerateRecipeHTML(const RecipePrintRecord& record, FooterClock clock = currentFooterDate);

@@ -100,7 +100,7 @@ QByteArray runText(const QTextFragment& fragment, const QFont& documentFont, Col
 
 } // namespace
 
-QByteArray WriteRtf(const QTextDocument& document)
+QByteArray writeRtf(const QTextDocument& document)
 {
     ColourTable colours;
     QByteArray body;

@@ -10,6 +10,6 @@ namespace kits {
 // each run's size, bold, italic, underline and colour. The result is plain ASCII; the
 // document's text is never read as RTF (backslashes and braces are escaped, other
 // characters beyond ASCII written as \uN with no fallback character).
-QByteArray WriteRtf(const QTextDocument& document);
+QByteArray writeRtf(const QTextDocument& document);
 
 } // namespace kits

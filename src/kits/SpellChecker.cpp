@@ -97,7 +97,7 @@ bool SpellChecker::isMisspelt(QStringView word)
 QList<WordSpan> SpellChecker::misspeltWords(QStringView text)
 {
     QList<WordSpan> misspelt;
-    for (const WordSpan& word : CheckableWords(text)) {
+    for (const WordSpan& word : checkableWords(text)) {
         if (isMisspelt(text.sliced(word.start, word.length()))) {
             misspelt.append(word);
         }

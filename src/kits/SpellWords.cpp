@@ -14,7 +14,7 @@ bool isApostrophe(QChar c)
 }
 } // namespace
 
-QList<WordSpan> CheckableWords(QStringView text)
+QList<WordSpan> checkableWords(QStringView text)
 {
     QList<WordSpan> words;
     qsizetype i = 0;
@@ -41,9 +41,9 @@ QList<WordSpan> CheckableWords(QStringView text)
     return words;
 }
 
-std::optional<WordSpan> CheckableWordAt(QStringView text, qsizetype position)
+std::optional<WordSpan> checkableWordAt(QStringView text, qsizetype position)
 {
-    for (const WordSpan& word : CheckableWords(text)) {
+    for (const WordSpan& word : checkableWords(text)) {
         if (word.contains(position)) {
             return word;
         }

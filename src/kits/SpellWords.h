@@ -18,9 +18,9 @@ struct WordSpan {
 
 // The words worth a spell check: runs of letters, apostrophes allowed between letters. A run
 // that holds a digit (a number, "2nd", "350F") is left out whole.
-QList<WordSpan> CheckableWords(QStringView text);
+QList<WordSpan> checkableWords(QStringView text);
 
 // The checkable word that `position` lies in or touches at either end.
-std::optional<WordSpan> CheckableWordAt(QStringView text, qsizetype position);
+std::optional<WordSpan> checkableWordAt(QStringView text, qsizetype position);
 
 } // namespace kits

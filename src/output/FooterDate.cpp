@@ -1,11 +1,11 @@
 #include "output/FooterDate.h"
 
-QString FooterDateText(const QDateTime& now, const QLocale& locale)
+QString footerDateText(const QDateTime& now, const QLocale& locale)
 {
     return locale.toString(now, QLocale::ShortFormat);
 }
 
-QString CurrentFooterDate()
+QString currentFooterDate()
 {
-    return FooterDateText(QDateTime::currentDateTime(), QLocale());
+    return footerDateText(QDateTime::currentDateTime(), QLocale());
 }

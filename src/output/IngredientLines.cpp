@@ -35,7 +35,7 @@ QString ExtractValueFromPair(const QString& piece)
     return value.trimmed();
 }
 
-QString ComposeIngredientLine(const QString& name, const QString& quantity, const QString& unit)
+QString composeIngredientLine(const QString& name, const QString& quantity, const QString& unit)
 {
     if (quantity.isEmpty() || quantity == QLatin1String("0")) {
         return name.trimmed();
@@ -48,7 +48,7 @@ QString ComposeIngredientLine(const QString& name, const QString& quantity, cons
     return line.trimmed();
 }
 
-QStringList ParsePlainIngredientLines(const QString& ingredientsText)
+QStringList parsePlainIngredientLines(const QString& ingredientsText)
 {
     QStringList lines;
     DebugLog(QStringLiteral("Parsing ingredients JSON for print: ") + ingredientsText);
@@ -72,7 +72,7 @@ QStringList ParsePlainIngredientLines(const QString& ingredientsText)
                 unit = ExtractValueFromPair(piece);
             }
         }
-        addLine(lines, ComposeIngredientLine(name, quantity, unit));
+        addLine(lines, composeIngredientLine(name, quantity, unit));
     }
     return lines;
 }
@@ -83,7 +83,7 @@ QStringList ParseIngredientsForPrint(const QString& ingredientsText)
     // text it cannot read still shows what the plain reader makes of it.
     const IngredientsReading reading = readIngredientsText(ingredientsText);
     if (reading.error) {
-        return ParsePlainIngredientLines(ingredientsText);
+        return parsePlainIngredientLines(ingredientsText);
     }
     QStringList lines;
     DebugLog(QStringLiteral("Parsing ingredients JSON for print: ") + ingredientsText);
@@ -92,7 +92,7 @@ QStringList ParseIngredientsForPrint(const QString& ingredientsText)
         object.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
         DebugLog(QStringLiteral("Processing object: ") + object);
         const IngredientEntry& row = reading.rows[i];
-        addLine(lines, ComposeIngredientLine(row.name.trimmed(), row.quantity.trimmed(),
+        addLine(lines, composeIngredientLine(row.name.trimmed(), row.quantity.trimmed(),
                                              row.unit.trimmed()));
     }
     return lines;

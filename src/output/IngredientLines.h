@@ -8,11 +8,11 @@
 QStringList ParseIngredientsForPrint(const QString& ingredientsText);
 
 // The plain reader: cuts at "},{" and commas and strips punctuation; reads any text.
-QStringList ParsePlainIngredientLines(const QString& ingredientsText);
+QStringList parsePlainIngredientLines(const QString& ingredientsText);
 
 // The value of one "key":value piece: the text after the first colon without quotes and
 // colons, trimmed.
 QString ExtractValueFromPair(const QString& piece);
 
 // The display line of one ingredient (trimmed; may be empty).
-QString ComposeIngredientLine(const QString& name, const QString& quantity, const QString& unit);
+QString composeIngredientLine(const QString& name, const QString& quantity, const QString& unit);

@@ -7,7 +7,7 @@
 
 using platform::Dialogs;
 
-std::optional<RecipePrintRecord> ReadRecipeForOutput(qint64 recipeId,
+std::optional<RecipePrintRecord> readRecipeForOutput(qint64 recipeId,
                                                      const QString& noRecordMessage)
 {
     platform::SQLiteDatabase* db =
@@ -22,10 +22,10 @@ std::optional<RecipePrintRecord> ReadRecipeForOutput(qint64 recipeId,
     return record;
 }
 
-void RunFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput& output,
+void runFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput& output,
                    const std::function<void(const RecipePrintRecord&, const QString&)>& write)
 {
-    const auto record = ReadRecipeForOutput(recipeId, output.noRecordMessage);
+    const auto record = readRecipeForOutput(recipeId, output.noRecordMessage);
     if (!record) {
         return;
     }

@@ -14,7 +14,7 @@ struct FileType;
 
 // Connects App.db and reads the recipe. Tells the user and gives nothing on a failed
 // connection ("Database connection error: ...") or a missing recipe (noRecordMessage).
-std::optional<RecipePrintRecord> ReadRecipeForOutput(qint64 recipeId,
+std::optional<RecipePrintRecord> readRecipeForOutput(qint64 recipeId,
                                                      const QString& noRecordMessage);
 
 // What one file output says and offers.
@@ -28,5 +28,5 @@ struct FileOutput {
 // Reads the recipe, asks for the target file (default name from the recipe name), refuses
 // the live database, then runs write. Every failure after the record was read shows the
 // output's error prefix and the message; a cancelled dialog ends quietly.
-void RunFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput& output,
+void runFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput& output,
                    const std::function<void(const RecipePrintRecord&, const QString&)>& write);

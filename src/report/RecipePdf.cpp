@@ -31,7 +31,7 @@ QByteArray xmpMetadata(const QString& title)
 
 } // namespace
 
-bool WriteRecipePdf(QIODevice& out, const RecipePrintRecord& record, const QString& name,
+bool writeRecipePdf(QIODevice& out, const RecipePrintRecord& record, const QString& name,
                     FooterClock clock)
 {
     const QString title = QStringLiteral("Recipe: ") + name;

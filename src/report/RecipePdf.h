@@ -9,5 +9,5 @@ struct RecipePrintRecord;
 
 // Writes the recipe report as a US Letter PDF titled "Recipe: " and the name. False when
 // the PDF gives no painter; drawing failures pass to the caller.
-bool WriteRecipePdf(QIODevice& out, const RecipePrintRecord& record, const QString& name,
-                    FooterClock clock = CurrentFooterDate);
+bool writeRecipePdf(QIODevice& out, const RecipePrintRecord& record, const QString& name,
+                    FooterClock clock = currentFooterDate);

@@ -9,4 +9,4 @@ struct RecipePrintRecord;
 // Description, Ingredients and Instructions sections, and a footer on every page.
 // Drawing failures pass to the caller.
 void DrawRecipeReport(ReportSurface& g, const RecipePrintRecord& record,
-                      FooterClock clock = CurrentFooterDate);
+                      FooterClock clock = currentFooterDate);

@@ -42,7 +42,7 @@ void writePdfAtomically(const QString& path, const RecipePrintRecord& record,
     // Drawn in memory first: the PDF writer drops failed writes without a word.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    if (!WriteRecipePdf(pdf, record, recipeName)) {
+    if (!writeRecipePdf(pdf, record, recipeName)) {
         message(QStringLiteral("Could not create PDF graphics context"));
         return;
     }
@@ -53,16 +53,16 @@ void writePdfAtomically(const QString& path, const RecipePrintRecord& record,
 
 } // namespace
 
-void PrintRecipeReport(qint64 recipeId)
+void printRecipeReport(qint64 recipeId)
 {
     QPrinter printer(QPrinter::HighResolution);
-    PrintRecipeReport(recipeId, printer);
+    printRecipeReport(recipeId, printer);
 }
 
-void PrintRecipeReport(qint64 recipeId, QPrinter& printer)
+void printRecipeReport(qint64 recipeId, QPrinter& printer)
 {
     const auto record =
-        ReadRecipeForOutput(recipeId, QStringLiteral("Could not load recipe data for printing."));
+        readRecipeForOutput(recipeId, QStringLiteral("Could not load recipe data for printing."));
     if (!record || !choosePrinter(printer)) {
         return;
     }
@@ -89,12 +89,12 @@ void PrintRecipeReport(qint64 recipeId, QPrinter& printer)
     painter.end();
 }
 
-void ExportRecipePdf(qint64 recipeId, const QString& recipeName)
+void exportRecipePdf(qint64 recipeId, const QString& recipeName)
 {
     const FileOutput pdf{QStringLiteral("Could not load recipe data for PDF creation."),
                          QStringLiteral("Error creating PDF: "), FileTypeGroup1::Pdf(),
                          QStringLiteral(".pdf")};
-    RunFileOutput(recipeId, recipeName, pdf,
+    runFileOutput(recipeId, recipeName, pdf,
                   [&recipeName](const RecipePrintRecord& record, const QString& path) {
                       writePdfAtomically(path, record, recipeName);
                   });

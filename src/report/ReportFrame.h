@@ -14,7 +14,7 @@ public:
     // Distance between the baselines of two lines of 12-point text.
     static constexpr qint64 kLineStep = 16;
 
-    explicit ReportFrame(ReportSurface& g, FooterClock clock = CurrentFooterDate);
+    explicit ReportFrame(ReportSurface& g, FooterClock clock = currentFooterDate);
 
     ReportSurface& surface() const { return m_g; }
 

@@ -95,7 +95,7 @@ void RecipeStore::visitSummaries(const std::optional<QString>& category, const Q
     const QString sql = listQuery(category, search);
     DebugLog(QStringLiteral("SQL: ") + sql);
     RecipeSummary summary;
-    m_db.Prepare(sql).VisitRows([&](std::span<const platform::DatabaseColumn> row) {
+    m_db.Prepare(sql).visitRows([&](std::span<const platform::DatabaseColumn> row) {
         // The columns in the order listQuery() names them.
         summary.id = row[0].IntegerValue();
         summary.name = row[1].StringValue();

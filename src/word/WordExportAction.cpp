@@ -5,13 +5,13 @@
 #include "output/OutputSteps.h"
 #include "word/WordRecipeDocument.h"
 
-void ExportRecipeWord(qint64 recipeId, const QString& recipeName)
+void exportRecipeWord(qint64 recipeId, const QString& recipeName)
 {
     const FileOutput word{QStringLiteral("Could not load recipe data for Word document creation."),
                           QStringLiteral("Error creating Word document: "), FileTypeGroup1::Word(),
                           QStringLiteral(".docx")};
-    RunFileOutput(recipeId, recipeName, word,
+    runFileOutput(recipeId, recipeName, word,
                   [](const RecipePrintRecord& record, const QString& path) {
-                      CreateWordDocument(record, path, CurrentFooterDate);
+                      CreateWordDocument(record, path, currentFooterDate);
                   });
 }

@@ -4,4 +4,4 @@
 
 // The MS Word button's export: reads the recipe, asks where to save it as a .docx named
 // after recipeName and writes the document there. Tells the user every outcome itself.
-void ExportRecipeWord(qint64 recipeId, const QString& recipeName);
+void exportRecipeWord(qint64 recipeId, const QString& recipeName);

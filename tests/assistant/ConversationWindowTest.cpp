@@ -163,13 +163,13 @@ TEST_F(ConversationWindowTest, EnterSendsShiftEnterBreaksTheLine)
     QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(waitForChats(2));
     EXPECT_EQ(fieldText(*window), QStringLiteral("  word  "));
-    EXPECT_EQ(window->Groq->Messages(), (QJsonArray{entry("user", "word"), entry("user", "word")}));
+    EXPECT_EQ(window->Groq->messages(), (QJsonArray{entry("user", "word"), entry("user", "word")}));
 
     clearLog();
     send(*window, QStringLiteral("  \n "));
     ASSERT_TRUE(waitForChats(3));
     EXPECT_EQ(log, QStringList{QStringLiteral("Content cannot be empty.")});
-    EXPECT_EQ(window->Groq->Messages().size(), 2);
+    EXPECT_EQ(window->Groq->messages().size(), 2);
 }
 
 TEST_F(ConversationWindowTest, ClickEmptiesOnlyThePlaceholder)

@@ -52,8 +52,8 @@ TEST_F(GroqAPITest, ClassDefaults)
     EXPECT_EQ(client.SystemMessage, QString());
     EXPECT_EQ(client.Temperature, 1.0);
     EXPECT_EQ(client.TopP, 1.0);
-    EXPECT_TRUE(client.Messages().isEmpty());
-    EXPECT_EQ(GroqAPI::DefaultBaseUrl().scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(client.messages().isEmpty());
+    EXPECT_EQ(GroqAPI::defaultBaseUrl().scheme(), QStringLiteral("https"));
     EXPECT_EQ(GroqAPI::kRequestTimeout, 60s);
 }
 
@@ -128,7 +128,7 @@ TEST_F(GroqAPITest, AddMessageFollowsRoleContentMemoryAndSystemRules)
         for (const auto& [role, content] : c.messages) {
             client.AddMessage(role, content);
         }
-        EXPECT_EQ(client.Messages(), c.expected);
+        EXPECT_EQ(client.messages(), c.expected);
         EXPECT_EQ(log, c.expectedLog);
     }
 }
@@ -140,7 +140,7 @@ TEST_F(GroqAPITest, SystemMessageSetMidConversationIsInsertedFirst)
     client.AddMessage(QStringLiteral("user"), QStringLiteral("a"));
     client.SystemMessage = QStringLiteral("sys");
     client.AddMessage(QStringLiteral("user"), QStringLiteral("b"));
-    EXPECT_EQ(client.Messages(),
+    EXPECT_EQ(client.messages(),
               (QJsonArray{entry("system", "sys"), entry("user", "a"), entry("user", "b")}));
 }
 
@@ -279,7 +279,7 @@ TEST_F(GroqAPITest, RepliesAreSortedIntoEvents)
         client.Event_ContentReceived(QStringLiteral("https://host/x"), c.status,
                                      QString::fromUtf8(c.body));
         EXPECT_EQ(recorder.events, c.events);
-        EXPECT_EQ(client.Messages().size(), c.historyGrowth);
+        EXPECT_EQ(client.messages().size(), c.historyGrowth);
         EXPECT_EQ(log, c.log);
     }
 }
@@ -300,7 +300,7 @@ TEST_F(GroqAPITest, CompletionHandsOverTheHistoryItselfAndOnlyTheFirstChoice)
                                   {"usage", QJsonObject{{"total_tokens", 100}}}})
             .toJson());
     EXPECT_EQ(recorder.lastData, (QJsonArray{entry("user", "q"), entry("assistant", "first")}));
-    EXPECT_EQ(recorder.lastData, client.Messages());
+    EXPECT_EQ(recorder.lastData, client.messages());
     EXPECT_EQ(log, QStringList{"GroqAPI.CheckContextWindowUsage: Percentage Used: 1.220703%"});
 }
 
@@ -309,7 +309,7 @@ TEST_F(GroqAPITest, UsageAgainstAZeroContextWindowDoesNotFail)
     GroqAPI client; // no handlers attached: the entry and the line still come
     client.max_context_tokens = 0;
     client.Event_ContentReceived({}, 200, QString::fromUtf8(LocalHttpServer::chatReply("x", 9000)));
-    EXPECT_EQ(client.Messages().size(), 1);
+    EXPECT_EQ(client.messages().size(), 1);
     EXPECT_EQ(log, QStringList{"GroqAPI.CheckContextWindowUsage: Percentage Used: inf%"});
 }
 
@@ -391,7 +391,7 @@ TEST_F(GroqAPITest, ReplyPastTheSizeBoundIsAFailedReply)
         processEvents();
         EXPECT_EQ(recorder.events,
                   c.answered ? QStringList{"response chat.completion"} : QStringList{});
-        EXPECT_EQ(client.Messages().size(), c.answered ? 1 : 0);
+        EXPECT_EQ(client.messages().size(), c.answered ? 1 : 0);
     }
 }
 

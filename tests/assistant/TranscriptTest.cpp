@@ -80,7 +80,7 @@ TEST(Transcript, CodeFencesPairUpInOrder)
         SCOPED_TRACE(c.content.toStdString());
         QTextDocument document;
         QTextCursor cursor(&document);
-        transcript::AppendContent(cursor, c.content);
+        transcript::appendContent(cursor, c.content);
         EXPECT_EQ(runsOf(document), c.runs);
     }
 }
@@ -89,10 +89,10 @@ TEST(Transcript, DrawsEveryEntryWithItsHeaderAndLineEnds)
 {
     QTextEdit area;
     area.setPlainText(QStringLiteral("typed by the user"));
-    transcript::Draw(area, {entry("system", "Be brief"), entry("user", "hi"),
+    transcript::draw(area, {entry("system", "Be brief"), entry("user", "hi"),
                             entry("assistant", "Use ```salt```<b>!</b>")});
     EXPECT_EQ(
-        transcript::PlainText(*area.document()),
+        transcript::plainText(*area.document()),
         QStringLiteral("SYSTEM:\nBe brief\n\nUSER:\nhi\n\nASSISTANT:\nUse salt<b>!</b>\n\n\n"));
     const Runs runs = runsOf(*area.document());
     EXPECT_EQ(runs.front(), (std::pair<QString, char>{"SYSTEM:\n", 'H'}));
@@ -110,13 +110,13 @@ TEST(Transcript, RedrawKeepsTheAreaFontAndAnEmptyHistoryEmptiesIt)
     QFont font = area.font();
     font.setPixelSize(18);
     area.setFont(font);
-    transcript::Draw(area, {entry("user", "hi")});
+    transcript::draw(area, {entry("user", "hi")});
     const QTextBlock block = area.document()->begin();
     EXPECT_EQ(QFontInfo(block.begin().fragment().charFormat().font().resolve(
                             area.document()->defaultFont()))
                   .pixelSize(),
               18);
-    transcript::Draw(area, {});
+    transcript::draw(area, {});
     EXPECT_TRUE(area.document()->isEmpty());
 }
 
@@ -147,14 +147,14 @@ TEST(Transcript, OnlyAnEntryWithoutATextRoleStopsTheDrawing)
         QTextEdit area;
         const QJsonArray history{entry("user", "hi"), c.second};
         if (c.throws) {
-            EXPECT_THROW(transcript::Draw(area, history), base::JSONException);
+            EXPECT_THROW(transcript::draw(area, history), base::JSONException);
         } else {
-            transcript::Draw(area, history);
+            transcript::draw(area, history);
         }
-        EXPECT_EQ(transcript::PlainText(*area.document()), c.drawn);
+        EXPECT_EQ(transcript::plainText(*area.document()), c.drawn);
         // The drawing that stopped left no edit open: the next one reaches the view.
         QSignalSpy changed(area.document(), &QTextDocument::contentsChanged);
-        transcript::Draw(area, {entry("user", "again")});
+        transcript::draw(area, {entry("user", "again")});
         EXPECT_FALSE(changed.isEmpty());
     }
 }
@@ -168,13 +168,13 @@ TEST(Transcript, OnlyAWordTooLongToWrapAtItsEndsBreaksAnywhere)
     TranscriptArea area;
     area.resize(400, 300);
     area.show();
-    transcript::Draw(area, {entry("assistant", "See " + dashes + " then"),
+    transcript::draw(area, {entry("assistant", "See " + dashes + " then"),
                             entry("assistant", half + "```" + half + "``` ok"),
                             entry("assistant", prose)});
     QCoreApplication::processEvents();
     const QString expected = "ASSISTANT:\nSee " + dashes + " then\n\n\nASSISTANT:\n" + half + half +
                              " ok\n\n\nASSISTANT:\n" + prose + "\n\n\n";
-    EXPECT_EQ(transcript::withoutBreakMarks(transcript::PlainText(*area.document())), expected);
+    EXPECT_EQ(transcript::withoutBreakMarks(transcript::plainText(*area.document())), expected);
     // What leaves the transcript holds the words as they came: a copied link still works.
     EXPECT_EQ(transcript::withoutBreakMarks(*area.document())->toPlainText(), expected);
     area.selectAll();
@@ -207,5 +207,5 @@ TEST(Transcript, PlainTextKeepsNoBreakSpacesAndTurnsLineSeparatorsIntoLineEnds)
 {
     QTextDocument document;
     document.setPlainText(QStringLiteral("a\u00a0b\u2028c\nd"));
-    EXPECT_EQ(transcript::PlainText(document), QStringLiteral("a\u00a0b\nc\nd"));
+    EXPECT_EQ(transcript::plainText(document), QStringLiteral("a\u00a0b\nc\nd"));
 }

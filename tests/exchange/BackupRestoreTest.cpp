@@ -420,7 +420,7 @@ TEST_F(BackupRestoreTest, RestoredWalFileIsTurnedBackAndBackupsHoldEveryRecipe)
     EXPECT_EQ(dialogs->messages.takeLast(), "Backup is complete");
     platform::SQLiteDatabase copy;
     copy.setDatabaseFile(backup);
-    copy.ConnectReadOnlyUntrusted();
+    copy.connectReadOnlyUntrusted();
     EXPECT_EQ(column(copy, "SELECT Name FROM Recipes ORDER BY id"),
               QStringList({"Other", "In the WAL", "Added after the restore", "Live WAL"}));
     EXPECT_EQ(column(copy, "PRAGMA journal_mode"), QStringList{"delete"});

@@ -100,7 +100,7 @@ QStringList ExchangeTest::databaseRows(const QString& path)
 {
     platform::SQLiteDatabase file;
     file.setDatabaseFile(path);
-    file.ConnectReadOnlyUntrusted();
+    file.connectReadOnlyUntrusted();
     QStringList rows;
     const QStringList tables{"Recipes", "Categories", "Cuisine", "Method"};
     for (const QString& table : tables) {

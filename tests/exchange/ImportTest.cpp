@@ -126,7 +126,7 @@ TEST_F(ImportTest, LookupMergeAddsMissingValuesVerbatim)
                   "INSERT INTO Method VALUES ('Zap'), ('Zap'), ('Bake')"});
     platform::SQLiteDatabase file;
     file.setDatabaseFile(path);
-    file.ConnectReadOnlyUntrusted();
+    file.connectReadOnlyUntrusted();
     ImportLookupData(file, db());
 
     EXPECT_EQ(log, (QStringList{"Imported lookup value: dessert into Categories",

@@ -37,7 +37,7 @@ TEST_F(HtmlExportTest, SavesThePageThenOpensIt)
     const QString path = dataPath(QStringLiteral("page.html"));
     writeFile(path, "an older and much longer page than the new one will be, surely");
     dialogs->saveAnswers.push_back(path);
-    ExportRecipeHtml(id, QStringLiteral("Pasta 1/2: Quick?"));
+    exportRecipeHtml(id, QStringLiteral("Pasta 1/2: Quick?"));
 
     ASSERT_EQ(dialogs->saveRequests.size(), 1u);
     EXPECT_EQ(dialogs->saveRequests[0].typeName, QStringLiteral("text/html"));
@@ -75,7 +75,7 @@ TEST_F(HtmlExportTest, FailuresOpenNothing)
         SCOPED_TRACE(c.answer.toStdString());
         dialogs->messages.clear();
         dialogs->saveAnswers = {c.answer};
-        ExportRecipeHtml(c.id, QStringLiteral("Soup"));
+        exportRecipeHtml(c.id, QStringLiteral("Soup"));
         expectOneMessageStarting(dialogs->messages, c.message);
     }
     EXPECT_EQ(dialogs->saveRequests.size(), 3u);
@@ -119,7 +119,7 @@ TEST_F(HtmlExportTest, HostileValuesRenderAsTextInABrowser)
         insertRecipe(QStringLiteral("<script>document.title='owned'</script></style>&"));
     const QString path = dataPath(QStringLiteral("hostile.html"));
     dialogs->saveAnswers.push_back(path);
-    ExportRecipeHtml(id, QStringLiteral("x"));
+    exportRecipeHtml(id, QStringLiteral("x"));
     // Runs as root in a container without network or display: no sandbox, no GPU, nothing
     // fetched, and a profile of its own.
     QProcess process;

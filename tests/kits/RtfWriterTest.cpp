@@ -116,7 +116,7 @@ TEST(RtfWriter, TextAndStylesReadBackFromPlainAscii)
     insert(cursor, QStringLiteral("a\\b {c} caf\u00e9 \U0001F372\tend;"), false, Qt::black);
     insert(cursor, QStringLiteral("code"), true, QColor(0, 0, 255));
 
-    const QByteArray rtf = kits::WriteRtf(document);
+    const QByteArray rtf = kits::writeRtf(document);
     for (const char c : rtf) {
         ASSERT_LT(uchar(c), 0x80) << rtf.constData();
     }
@@ -138,7 +138,7 @@ TEST(RtfWriter, TextAndStylesReadBackFromPlainAscii)
 TEST(RtfWriter, EmptyDocumentHasNoText)
 {
     QTextDocument document;
-    const QByteArray rtf = kits::WriteRtf(document);
+    const QByteArray rtf = kits::writeRtf(document);
     EXPECT_TRUE(readRtf(rtf).text.isEmpty());
     EXPECT_FALSE(rtf.contains("\\par"));
 }

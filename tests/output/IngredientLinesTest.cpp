@@ -29,13 +29,13 @@ TEST_F(IngredientLinesTest, PlainReaderLines)
         {R"([{"name":"12\" pan"}])", {"12\\ pan"}},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(ParsePlainIngredientLines(QString::fromUtf8(text)), expected) << text;
+        EXPECT_EQ(parsePlainIngredientLines(QString::fromUtf8(text)), expected) << text;
     }
 }
 
 TEST_F(IngredientLinesTest, PlainReaderDebugLines)
 {
-    ParsePlainIngredientLines(QStringLiteral(R"([{"name":"A","quantity":"1"},{"name":""}])"));
+    parsePlainIngredientLines(QStringLiteral(R"([{"name":"A","quantity":"1"},{"name":""}])"));
     EXPECT_EQ(
         log, QStringList({
                  R"(Parsing ingredients JSON for print: [{"name":"A","quantity":"1"},{"name":""}])",

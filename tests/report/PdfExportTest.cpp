@@ -134,7 +134,7 @@ protected:
     {
         const QString path = dataPath(fileName);
         dialogs->saveAnswers.push_back(path);
-        ExportRecipePdf(id, name);
+        exportRecipePdf(id, name);
         return path;
     }
 
@@ -149,7 +149,7 @@ protected:
         printer.setPageSize(QPageSize(size));
         printer.setPageOrientation(orientation);
         dialogs->printerAnswers.push_back(true);
-        PrintRecipeReport(id, printer);
+        printRecipeReport(id, printer);
         return path;
     }
 };
@@ -267,7 +267,7 @@ TEST_F(PdfExportTest, FailuresAndRefusals)
         dialogs->messages.clear();
         dialogs->saveRequests.clear();
         dialogs->saveAnswers = {c.answer};
-        ExportRecipePdf(c.id, QStringLiteral("Soup"));
+        exportRecipePdf(c.id, QStringLiteral("Soup"));
         expectOneMessageStarting(dialogs->messages, c.message);
         EXPECT_EQ(dialogs->saveRequests.size(), c.id == id ? 1u : 0u);
     }
@@ -278,12 +278,12 @@ TEST_F(PdfExportTest, FailuresAndRefusals)
 
     // An existing file is replaced as a whole; the viewer is reused for the next file.
     dialogs->saveAnswers = {existing};
-    ExportRecipePdf(id, QStringLiteral("Soup"));
+    exportRecipePdf(id, QStringLiteral("Soup"));
     EXPECT_EQ(readPdf(existing).pageCount, 1);
     auto* viewer = PdfWindow::openInstance();
     viewer->showNormal();
     dialogs->saveAnswers = {dataPath(QStringLiteral("second.pdf"))};
-    ExportRecipePdf(id, QStringLiteral("Soup"));
+    exportRecipePdf(id, QStringLiteral("Soup"));
     EXPECT_EQ(PdfWindow::openInstance(), viewer);
     EXPECT_TRUE(viewer->isMaximized());
 }
@@ -291,8 +291,8 @@ TEST_F(PdfExportTest, FailuresAndRefusals)
 TEST_F(PdfExportTest, ConnectionFailureShowsOneMessageAndNoDialog)
 {
     App::instance()->db.reset();
-    ExportRecipePdf(1, QStringLiteral("x"));
-    PrintRecipeReport(1);
+    exportRecipePdf(1, QStringLiteral("x"));
+    printRecipeReport(1);
     EXPECT_EQ(
         dialogs->messages,
         QStringList({QStringLiteral("Database connection error: Database is not available"),
@@ -314,15 +314,15 @@ TEST_F(PdfExportTest, PrintingDrawsTheSameReport)
     printer.setOutputFileName(printedPath);
     printer.setPageSize(QPageSize(QPageSize::Letter));
 
-    PrintRecipeReport(id + 1, printer);
-    PrintRecipeReport(id, printer); // cancelled
+    printRecipeReport(id + 1, printer);
+    printRecipeReport(id, printer); // cancelled
     EXPECT_EQ(dialogs->messages,
               QStringList(QStringLiteral("Could not load recipe data for printing.")));
     EXPECT_EQ(dialogs->printerDialogs, 1);
     EXPECT_FALSE(QFile::exists(printedPath));
 
     dialogs->printerAnswers.push_back(true);
-    PrintRecipeReport(id, printer);
+    printRecipeReport(id, printer);
     EXPECT_EQ(dialogs->messages.size(), 1);
 
     const PdfText saved = readPdf(pdfPath);
@@ -367,7 +367,7 @@ TEST_F(PdfExportTest, PrintingToAFileNeverReplacesTheRecipeDatabase)
         printer.setOutputFileName(c.target);
         dialogs->printerAnswers.push_back(true);
 
-        PrintRecipeReport(id, printer);
+        printRecipeReport(id, printer);
 
         if (c.refused) {
             EXPECT_EQ(dialogs->messages,
@@ -408,10 +408,10 @@ TEST_F(PdfExportTest, FileOutputsKeepTheSystemsReasonOnAFullDisk)
         QString message;
     };
     const Case cases[] = {
-        {"PDF", ExportRecipePdf, id, QStringLiteral("Error creating PDF: ")},
-        {"HTML", ExportRecipeHtml, id, QStringLiteral("Error saving HTML file: ")},
-        {"short HTML", ExportRecipeHtml, shortId, QStringLiteral("Error saving HTML file: ")},
-        {"Word", ExportRecipeWord, id,
+        {"PDF", exportRecipePdf, id, QStringLiteral("Error creating PDF: ")},
+        {"HTML", exportRecipeHtml, id, QStringLiteral("Error saving HTML file: ")},
+        {"short HTML", exportRecipeHtml, shortId, QStringLiteral("Error saving HTML file: ")},
+        {"Word", exportRecipeWord, id,
          QStringLiteral("Error creating Word document: Could not save ") + earlier +
              QStringLiteral(": ")},
     };

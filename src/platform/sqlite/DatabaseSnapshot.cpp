@@ -72,7 +72,7 @@ DatabaseSnapshot::DatabaseSnapshot(SQLiteDatabase& source, const QString& target
 
 DatabaseSnapshot::~DatabaseSnapshot() = default;
 
-void DatabaseSnapshot::Commit()
+void DatabaseSnapshot::commit()
 {
     m_copy->commit();
 }

@@ -22,7 +22,7 @@ public:
     DatabaseSnapshot(const DatabaseSnapshot&) = delete;
     DatabaseSnapshot& operator=(const DatabaseSnapshot&) = delete;
 
-    void Commit();
+    void commit();
 
 private:
     std::unique_ptr<base::ReplacementFile> m_copy;

@@ -69,7 +69,7 @@ void PreparedStatement::Bind(int index, const QVariant& value)
     }
 }
 
-void PreparedStatement::BindAll(const QVariantList& values)
+void PreparedStatement::bindAll(const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i) {
         Bind(i, values[i]);
@@ -116,7 +116,7 @@ RowSet PreparedStatement::SelectSQL()
     return RowSet(names, std::move(values));
 }
 
-void PreparedStatement::VisitRows(
+void PreparedStatement::visitRows(
     const std::function<void(std::span<const DatabaseColumn> row)>& visit)
 {
     std::vector<DatabaseColumn> row(size_t(sqlite3_column_count(m_statement)));

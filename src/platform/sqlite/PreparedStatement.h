@@ -26,12 +26,12 @@ public:
 
     // A null QVariant binds SQL NULL; integers, reals, byte arrays and text keep their kind.
     void Bind(int index, const QVariant& value);
-    void BindAll(const QVariantList& values);
+    void bindAll(const QVariantList& values);
     void ExecuteSQL();
     RowSet SelectSQL();
     // Steps the statement and hands each row to `visit` as it comes, its values in the
     // order of the SELECT; no row is kept. A failure throws after the rows before it.
-    void VisitRows(const std::function<void(std::span<const DatabaseColumn> row)>& visit);
+    void visitRows(const std::function<void(std::span<const DatabaseColumn> row)>& visit);
 
 private:
     [[noreturn]] void fail() const;

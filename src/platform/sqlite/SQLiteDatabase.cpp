@@ -107,13 +107,13 @@ void SQLiteDatabase::Connect()
     useRollbackJournal();
 }
 
-void SQLiteDatabase::ConnectReadOnlyUntrusted()
+void SQLiteDatabase::connectReadOnlyUntrusted()
 {
     Close();
     openUntrusted(m_file);
 }
 
-void SQLiteDatabase::ConnectPrivateCopy()
+void SQLiteDatabase::connectPrivateCopy()
 {
     Close();
     auto copy = std::make_unique<PrivateCopy>(m_file);
@@ -137,7 +137,7 @@ void SQLiteDatabase::openUntrusted(const QString& path)
     }
 }
 
-QString SQLiteDatabase::IntegrityProblem()
+QString SQLiteDatabase::integrityProblem()
 {
     const RowSet rows = SelectSQL(QStringLiteral("PRAGMA quick_check(1)"));
     const QString finding = rows.IsEmpty() ? QString() : rows.RowAt(0).ColumnAt(0).StringValue();
@@ -183,14 +183,14 @@ PreparedStatement SQLiteDatabase::Prepare(const QString& sql)
 RowSet SQLiteDatabase::SelectSQL(const QString& sql, const QVariantList& values)
 {
     PreparedStatement statement = Prepare(sql);
-    statement.BindAll(values);
+    statement.bindAll(values);
     return statement.SelectSQL();
 }
 
 void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
 {
     PreparedStatement statement = Prepare(sql);
-    statement.BindAll(values);
+    statement.bindAll(values);
     statement.ExecuteSQL();
 }
 

@@ -38,13 +38,13 @@ public:
     void Connect();
     // Opens outside input: read-only, defensive, no trust in the file's schema, and no value
     // longer than UntrustedValueLimit.
-    void ConnectReadOnlyUntrusted();
-    // As ConnectReadOnlyUntrusted, on a private copy of the file and its -wal (PrivateCopy),
+    void connectReadOnlyUntrusted();
+    // As connectReadOnlyUntrusted, on a private copy of the file and its -wal (PrivateCopy),
     // so that nothing is written beside the file. The copy goes when the connection closes.
-    void ConnectPrivateCopy();
+    void connectPrivateCopy();
     // Empty when the engine's quick check finds the file sound, else its first finding. A
     // file too broken to be checked throws DatabaseException.
-    QString IntegrityProblem();
+    QString integrityProblem();
     bool IsConnected() const { return m_db != nullptr; }
     void Close();
 

@@ -66,7 +66,7 @@ void SpellMarks::textChanged(QStringView text, qsizetype offset, qsizetype curso
         return;
     }
     // Between words the cursor still counts as typing: the next letter starts a word there.
-    const std::optional<kits::WordSpan> word = kits::CheckableWordAt(text, cursor - offset);
+    const std::optional<kits::WordSpan> word = kits::checkableWordAt(text, cursor - offset);
     m_typing = word ? shifted(*word, offset) : kits::WordSpan{cursor, cursor};
 }
 
@@ -92,7 +92,7 @@ bool SpellMarks::popUpMenu(QStringView text, qsizetype offset, qsizetype positio
                            const QPoint& globalPos, const std::function<QMenu*()>& standardMenu,
                            const Replace& replace) const
 {
-    const std::optional<kits::WordSpan> span = kits::CheckableWordAt(text, position - offset);
+    const std::optional<kits::WordSpan> span = kits::checkableWordAt(text, position - offset);
     if (!span || shifted(*span, offset) == m_typing) {
         return false;
     }

@@ -48,7 +48,7 @@ TEST_F(DatabaseSnapshotTest, OnlyACommittedCompleteCopyReplacesTheTarget)
     EXPECT_EQ(entries(), before);
     EXPECT_EQ(fileBytes(target()), "earlier");
 
-    DatabaseSnapshot(source, link).Commit();
+    DatabaseSnapshot(source, link).commit();
     EXPECT_EQ(entries(), before);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     SQLiteDatabase copy;
@@ -66,7 +66,7 @@ TEST_F(DatabaseSnapshotTest, AFailedCopyTellsWhyAndLeavesNothing)
     const QStringList before = entries();
     try {
         const FileSizeLimit limit(16 * 1024);
-        DatabaseSnapshot(source, target()).Commit();
+        DatabaseSnapshot(source, target()).commit();
         ADD_FAILURE() << "no exception";
     } catch (const IOException& e) {
         EXPECT_EQ(e.Message, FileSizeLimit::reason());

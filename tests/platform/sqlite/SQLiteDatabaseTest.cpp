@@ -138,7 +138,7 @@ TEST_F(SQLiteDatabaseTest, PreparedStatementBindsKindsAndNull)
     db.CreateDatabase();
     db.ExecuteSQL("CREATE TABLE t (a, b, c, d)");
     PreparedStatement insert = db.Prepare("INSERT INTO t VALUES (?, ?, ?, ?)");
-    insert.BindAll({QVariant(), qint64(1) << 40, 2.5, "'); DROP TABLE t; --"});
+    insert.bindAll({QVariant(), qint64(1) << 40, 2.5, "'); DROP TABLE t; --"});
     insert.ExecuteSQL();
     const RowSet rows = db.SelectSQL("SELECT typeof(a) AS ta, b, c, d FROM t");
     EXPECT_EQ(rows.RowAt(0).Column("ta").StringValue(), "null");
@@ -158,6 +158,6 @@ TEST_F(SQLiteDatabaseTest, UntrustedConnectionIsReadOnly)
     }
     SQLiteDatabase db;
     db.setDatabaseFile(path("in.sqlite"));
-    db.ConnectReadOnlyUntrusted();
+    db.connectReadOnlyUntrusted();
     EXPECT_THROW(db.ExecuteSQL("INSERT INTO t VALUES (1)"), DatabaseException);
 }
