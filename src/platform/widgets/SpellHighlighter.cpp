@@ -189,11 +189,8 @@ bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    m_marks.eventArrived(*event, this);
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-        m_marks.inputArrived(*event, this);
-        break;
     case QEvent::Resize:
     case QEvent::Move:
         // The viewport leaves room for scroll bars as they come and go.

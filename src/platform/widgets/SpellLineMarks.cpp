@@ -41,11 +41,8 @@ void SpellLineMarks::recheck()
 
 bool SpellLineMarks::eventFilter(QObject*, QEvent* event)
 {
+    m_marks.eventArrived(*event, this);
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-        m_marks.inputArrived(*event, this);
-        break;
     case QEvent::Resize:
         setGeometry(m_field->rect());
         break;

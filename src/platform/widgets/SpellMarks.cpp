@@ -51,8 +51,11 @@ QList<kits::WordSpan> SpellMarks::marked(QStringView text, qsizetype offset) con
     return words;
 }
 
-void SpellMarks::inputArrived(const QEvent& event, QObject* context)
+void SpellMarks::eventArrived(const QEvent& event, QObject* context)
 {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::InputMethod) {
+        return;
+    }
     m_inputArriving = typesText(event);
     // The control handles the event before the loop runs again.
     QTimer::singleShot(0, context, [this] { m_inputArriving = false; });

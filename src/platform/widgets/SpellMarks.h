@@ -30,9 +30,9 @@ public:
     // The marked words of `text`, placed within it.
     QList<kits::WordSpan> marked(QStringView text, qsizetype offset) const;
 
-    // A key press or an input method's text reached the focused control: a change it makes
-    // while `context` handles it is the user typing, unless it is a shortcut (Undo, Paste).
-    void inputArrived(const QEvent& event, QObject* context);
+    // Sees every event of the control. After a key press or an input method's text, a change
+    // made while `context` handles it is the user typing, unless it is a shortcut (Undo, Paste).
+    void eventArrived(const QEvent& event, QObject* context);
     // The text changed, with the cursor in `text`: a change typed while the control has the
     // focus starts the word being typed there; any other change ends it.
     void textChanged(QStringView text, qsizetype offset, qsizetype cursor, bool focused);
