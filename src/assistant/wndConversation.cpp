@@ -57,6 +57,12 @@ void setColours(QWidget& widget, const QColor& background, const QColor& text)
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
 }
+
+// The layout that places a container's controls at their design places.
+AnchoredLayout& anchoredLayoutOf(QWidget& container)
+{
+    return *static_cast<AnchoredLayout*>(container.layout());
+}
 } // namespace
 
 wndConversation::wndConversation(const QUrl& serviceBaseUrl)
@@ -94,8 +100,17 @@ void wndConversation::Layout()
 
 void wndConversation::CreateControls0(const QUrl& serviceBaseUrl)
 {
-    auto* layout = static_cast<AnchoredLayout*>(centralWidget()->layout());
+    createChatClient(serviceBaseUrl);
+    createContentWrapper();
+    createModelsPopupMenu();
+    createUserMessageTextField();
+    createResponsesTextArea();
+    new platform::SpellHighlighter(UserMessageTextField);
+    new platform::SpellHighlighter(ResponsesTextArea);
+}
 
+void wndConversation::createChatClient(const QUrl& serviceBaseUrl)
+{
     Groq = new GroqAPI(serviceBaseUrl, GroqAPI::kRequestTimeout, this);
     Groq->APIKey = ApiKeyDialog::obtainKey();
     Groq->Memory = true;
@@ -108,26 +123,36 @@ void wndConversation::CreateControls0(const QUrl& serviceBaseUrl)
                                  const QString& content) {
         Groq_ErrorReceived(sender, url, status, content);
     };
+}
 
+void wndConversation::createContentWrapper()
+{
     ContentWrapper = new QFrame;
     ContentWrapper->setObjectName(QStringLiteral("ContentWrapper"));
     ContentWrapper->setFrameShape(QFrame::NoFrame);
     setColours(*ContentWrapper, Qt::white, Qt::black);
     ContentWrapper->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(ContentWrapper, {0, 4, 693, 410}, kAllEdges);
+    anchoredLayoutOf(*centralWidget()).addWidget(ContentWrapper, {0, 4, 693, 410}, kAllEdges);
     // Its children's design places are the window's less the wrapper's own top of 4.
-    auto* wrapperLayout = new AnchoredLayout(ContentWrapper, {693, 410}, {0, 0}, {32000, 32000});
+    new AnchoredLayout(ContentWrapper, {693, 410}, {0, 0}, {32000, 32000});
+}
 
+void wndConversation::createModelsPopupMenu()
+{
     ModelsPopupMenu = new platform::PopupMenu;
     ModelsPopupMenu->setObjectName(QStringLiteral("ModelsPopupMenu"));
     ModelsPopupMenu->addRow(QStringLiteral("llama-3.3-70b-versatile"));
     ModelsPopupMenu->setSelectedRowIndex(0);
-    wrapperLayout->addWidget(ModelsPopupMenu, {0, 1, 693, 33},
-                             AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right);
+    anchoredLayoutOf(*ContentWrapper)
+        .addWidget(ModelsPopupMenu, {0, 1, 693, 33},
+                   AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right);
     ModelsPopupMenu->setVisible(false);
     connect(ModelsPopupMenu, &platform::PopupMenu::selectionChanged, this,
             &wndConversation::ModelsPopupMenu_SelectionChanged);
+}
 
+void wndConversation::createUserMessageTextField()
+{
     UserMessageTextField = new QPlainTextEdit(kPlaceholder);
     UserMessageTextField->setObjectName(QStringLiteral("UserMessageTextField"));
     setColours(*UserMessageTextField, QColor(128, 255, 128), Qt::black);
@@ -135,11 +160,15 @@ void wndConversation::CreateControls0(const QUrl& serviceBaseUrl)
     UserMessageTextField->setFocusPolicy(Qt::ClickFocus);
     UserMessageTextField->setTabChangesFocus(false);
     UserMessageTextField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    wrapperLayout->addWidget(UserMessageTextField, {0, 330, 693, 80},
-                             AnchoredLayout::Left | AnchoredLayout::Right | AnchoredLayout::Bottom);
+    anchoredLayoutOf(*ContentWrapper)
+        .addWidget(UserMessageTextField, {0, 330, 693, 80},
+                   AnchoredLayout::Left | AnchoredLayout::Right | AnchoredLayout::Bottom);
     UserMessageTextField->viewport()->installEventFilter(this);
     UserMessageTextField->installEventFilter(this);
+}
 
+void wndConversation::createResponsesTextArea()
+{
     ResponsesTextArea = new TranscriptArea;
     ResponsesTextArea->setObjectName(QStringLiteral("ResponsesTextArea"));
     setColours(*ResponsesTextArea, Qt::white, Qt::black);
@@ -150,9 +179,7 @@ void wndConversation::CreateControls0(const QUrl& serviceBaseUrl)
     ResponsesTextArea->setFocusPolicy(Qt::ClickFocus);
     ResponsesTextArea->setFrameShape(QFrame::NoFrame);
     ResponsesTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(ResponsesTextArea, {0, 0, 693, 330}, kAllEdges);
-    new platform::SpellHighlighter(UserMessageTextField);
-    new platform::SpellHighlighter(ResponsesTextArea);
+    anchoredLayoutOf(*centralWidget()).addWidget(ResponsesTextArea, {0, 0, 693, 330}, kAllEdges);
 }
 
 void wndConversation::AddMenuHandlers()

@@ -64,6 +64,11 @@ protected:
 private:
     void Layout();
     void CreateControls0(const QUrl& serviceBaseUrl);
+    void createChatClient(const QUrl& serviceBaseUrl);
+    void createContentWrapper();
+    void createModelsPopupMenu();
+    void createUserMessageTextField();
+    void createResponsesTextArea();
     void AddMenuHandlers();
     void fillModelList(const QJsonArray& models);
     // Asks for the file, then writes what content() gives; reports a failed write.

@@ -75,6 +75,27 @@ void appendListCells(std::vector<platform::ListCell>& cells, const RecipeSummary
     cells.emplace_back(recipe.servings);
 }
 
+// Names a control, gives it its tooltip and puts it at its design place in the window.
+void placeControl(QMainWindow& window, QWidget* widget, const char* name, QRect rect,
+                  AnchoredLayout::Edges locks, const QString& tip)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setToolTip(tip);
+    static_cast<AnchoredLayout*>(window.centralWidget()->layout())->addWidget(widget, rect, locks);
+}
+
+// A button of the browser's command row, which differs from the others only in this data.
+struct CommandButton {
+    CustomButton* MainWindow::*member;
+    const char* name;
+    const char* caption;
+    QRect rect;
+    AnchoredLayout::Edges locks;
+    const CustomButton::Colors& colors;
+    QString tip;
+    void (MainWindow::*handler)();
+};
+
 } // namespace
 
 MainWindow::MainWindow()
@@ -99,138 +120,80 @@ void MainWindow::Layout()
 
 void MainWindow::CreateControls0()
 {
-    auto* layout = static_cast<AnchoredLayout*>(centralWidget()->layout());
-    auto place = [layout](QWidget* widget, const char* name, QRect rect,
-                          AnchoredLayout::Edges locks, const QString& tip) {
-        widget->setObjectName(QString::fromLatin1(name));
-        widget->setToolTip(tip);
-        layout->addWidget(widget, rect, locks);
-    };
+    createSearchField();
+    createRecipeList();
+    createCategoryFilter();
+    createCommandButtons();
+}
 
+void MainWindow::createSearchField()
+{
     txtSearch = new QLineEdit(QStringLiteral("Search"));
     txtSearch->setFont(platform::designFont(12));
     txtSearch->setMaxLength(std::numeric_limits<int>::max());
     txtSearch->setFocusPolicy(Qt::ClickFocus);
     txtSearch->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffff; color: #000000; }"));
-    place(txtSearch, "txtSearch", {20, 5, 391, 22}, kLeftTop | AnchoredLayout::Right,
-          QStringLiteral("Search for a copmlete or partial recipe name. Any chosen catagory will "
-                         "also be applied."));
+    placeControl(*this, txtSearch, "txtSearch", {20, 5, 391, 22}, kLeftTop | AnchoredLayout::Right,
+                 QStringLiteral("Search for a copmlete or partial recipe name. Any chosen "
+                                "catagory will also be applied."));
+    connect(txtSearch, &QLineEdit::textChanged, this, &MainWindow::txtSearch_TextChanged);
+}
 
+void MainWindow::createRecipeList()
+{
     lstRecipes = new platform::ListBox(
         {QStringLiteral("ID"), QStringLiteral("Recipe Name"), QStringLiteral("Servings")},
         QStringLiteral("0,*,12%"));
     lstRecipes->setFont(platform::designFont(12));
-    place(lstRecipes, "lstRecipes", {0, 32, 693, 340}, kLeftTop | kRightBottom, QString());
+    placeControl(*this, lstRecipes, "lstRecipes", {0, 32, 693, 340}, kLeftTop | kRightBottom,
+                 QString());
+}
 
+void MainWindow::createCategoryFilter()
+{
     popCategoryFilter = new platform::PopupMenu;
     popCategoryFilter->setFont(platform::designFont(12));
     popCategoryFilter->addRow(QStringLiteral("All Categories"));
     popCategoryFilter->setSelectedRowIndex(0);
-    place(popCategoryFilter, "popCategoryFilter", {423, 5, 178, 22}, kTopRight,
-          QStringLiteral("Select a catagory to filter the recipe list by."));
-
-    struct ButtonDesign {
-        CustomButton** member;
-        const char* name;
-        const char* caption;
-        QRect rect;
-        AnchoredLayout::Edges locks;
-        const CustomButton::Colors& colors;
-        QString tip;
-        void (MainWindow::*handler)();
-    };
-    const ButtonDesign buttons[] = {
-        {&btnAddRecipe,
-         "btnAddRecipe",
-         "Add",
-         {92, 380, 60, 22},
-         kLeftBottom,
-         kGreen,
-         QStringLiteral("Add a recipe."),
-         &MainWindow::btnAddRecipe_Pressed},
-        {&btnEditRecipe,
-         "btnEditRecipe",
-         "Edit",
-         {164, 380, 60, 22},
-         kLeftBottom,
-         kYellow,
-         QStringLiteral("Edit the selected recipe."),
-         &MainWindow::btnEditRecipe_Pressed},
-        {&btnDeleteRecipe,
-         "btnDeleteRecipe",
-         "Delete",
-         {236, 380, 60, 22},
-         kLeftBottom,
-         kRed,
-         QStringLiteral("Delete the selected recipe permanently."),
-         &MainWindow::btnDeleteRecipe_Pressed},
-        {&btnRefresh,
-         "btnRefresh",
-         "Refresh",
-         {613, 5, 69, 22},
-         kTopRight,
-         kCyan,
-         QStringLiteral("Refresh the recipe list."),
-         &MainWindow::btnRefresh_Pressed},
-        {&btnPDF,
-         "btnPDF",
-         "PDF",
-         {612, 380, 60, 22},
-         kRightBottom,
-         kPink,
-         QStringLiteral("Export the selected recipe to an PDF file."),
-         &MainWindow::btnPDF_Pressed},
-        {&btnHTML,
-         "btnHTML",
-         "HTML",
-         {540, 380, 60, 22},
-         kRightBottom,
-         kPink,
-         QStringLiteral("Export the selected recipe to an HTML file for viewing in a web browser."),
-         &MainWindow::btnHTML_Pressed},
-        {&btnWord,
-         "btnWord",
-         "MS Word",
-         {452, 380, 76, 22},
-         kRightBottom,
-         kPink,
-         QStringLiteral("Export the selected recipe to a Word document."),
-         &MainWindow::btnWord_Pressed},
-        {&btnPrint,
-         "btnPrint",
-         "Print",
-         {380, 380, 60, 22},
-         kRightBottom,
-         kPink,
-         QStringLiteral("Print the selected recipe to paper."),
-         &MainWindow::btnPrint_Pressed},
-        {&btnViewRecipe,
-         "btnViewRecipe",
-         "View",
-         {20, 380, 60, 22},
-         kLeftBottom,
-         kOrange,
-         QStringLiteral("View the selected recipe."),
-         &MainWindow::btnViewRecipe_Pressed},
-        {&btnAI,
-         "btnAI",
-         "Ask AI",
-         {308, 380, 60, 22},
-         kLeftBottom,
-         kAiCyan,
-         askAITooltip(),
-         &MainWindow::btnAI_Pressed},
-    };
-    for (const ButtonDesign& design : buttons) {
-        auto* button = new CustomButton(QString::fromLatin1(design.caption), design.colors);
-        *design.member = button;
-        place(button, design.name, design.rect, design.locks, design.tip);
-        connect(button, &CustomButton::clicked, this, design.handler);
-    }
-
-    connect(txtSearch, &QLineEdit::textChanged, this, &MainWindow::txtSearch_TextChanged);
+    placeControl(*this, popCategoryFilter, "popCategoryFilter", {423, 5, 178, 22}, kTopRight,
+                 QStringLiteral("Select a catagory to filter the recipe list by."));
     connect(popCategoryFilter, &platform::PopupMenu::selectionChanged, this,
             &MainWindow::popCategoryFilter_SelectionChanged);
+}
+
+void MainWindow::createCommandButtons()
+{
+    // Listed in the order they join the window, which is the order they stack in.
+    const CommandButton buttons[] = {
+        {&MainWindow::btnAddRecipe, "btnAddRecipe", "Add", QRect(92, 380, 60, 22), kLeftBottom,
+         kGreen, QStringLiteral("Add a recipe."), &MainWindow::btnAddRecipe_Pressed},
+        {&MainWindow::btnEditRecipe, "btnEditRecipe", "Edit", QRect(164, 380, 60, 22), kLeftBottom,
+         kYellow, QStringLiteral("Edit the selected recipe."), &MainWindow::btnEditRecipe_Pressed},
+        {&MainWindow::btnDeleteRecipe, "btnDeleteRecipe", "Delete", QRect(236, 380, 60, 22),
+         kLeftBottom, kRed, QStringLiteral("Delete the selected recipe permanently."),
+         &MainWindow::btnDeleteRecipe_Pressed},
+        {&MainWindow::btnRefresh, "btnRefresh", "Refresh", QRect(613, 5, 69, 22), kTopRight, kCyan,
+         QStringLiteral("Refresh the recipe list."), &MainWindow::btnRefresh_Pressed},
+        {&MainWindow::btnPDF, "btnPDF", "PDF", QRect(612, 380, 60, 22), kRightBottom, kPink,
+         QStringLiteral("Export the selected recipe to an PDF file."), &MainWindow::btnPDF_Pressed},
+        {&MainWindow::btnHTML, "btnHTML", "HTML", QRect(540, 380, 60, 22), kRightBottom, kPink,
+         QStringLiteral("Export the selected recipe to an HTML file for viewing in a web browser."),
+         &MainWindow::btnHTML_Pressed},
+        {&MainWindow::btnWord, "btnWord", "MS Word", QRect(452, 380, 76, 22), kRightBottom, kPink,
+         QStringLiteral("Export the selected recipe to a Word document."),
+         &MainWindow::btnWord_Pressed},
+        {&MainWindow::btnPrint, "btnPrint", "Print", QRect(380, 380, 60, 22), kRightBottom, kPink,
+         QStringLiteral("Print the selected recipe to paper."), &MainWindow::btnPrint_Pressed},
+        {&MainWindow::btnViewRecipe, "btnViewRecipe", "View", QRect(20, 380, 60, 22), kLeftBottom,
+         kOrange, QStringLiteral("View the selected recipe."), &MainWindow::btnViewRecipe_Pressed},
+        {&MainWindow::btnAI, "btnAI", "Ask AI", QRect(308, 380, 60, 22), kLeftBottom, kAiCyan,
+         askAITooltip(), &MainWindow::btnAI_Pressed}};
+    for (const CommandButton& design : buttons) {
+        auto* button = new CustomButton(QString::fromLatin1(design.caption), design.colors);
+        this->*design.member = button;
+        placeControl(*this, button, design.name, design.rect, design.locks, design.tip);
+        connect(button, &CustomButton::clicked, this, design.handler);
+    }
 }
 
 void MainWindow::AddMenuHandlers()

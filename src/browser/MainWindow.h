@@ -82,6 +82,10 @@ public:
 private:
     void Layout();
     void CreateControls0();
+    void createSearchField();
+    void createRecipeList();
+    void createCategoryFilter();
+    void createCommandButtons();
     void AddMenuHandlers();
     // The selected row, or nothing after telling the user with the message.
     std::optional<int> selectedRowOr(const QString& message) const;
