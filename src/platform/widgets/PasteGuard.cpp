@@ -50,11 +50,16 @@ bool PasteGuard::canPaste(QClipboard::Mode mode)
 
 bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area && event->type() == QEvent::KeyPress) {
+    if (watched == m_area) {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
         const std::optional<QClipboard::Mode> mode = pasteKey(*static_cast<QKeyEvent*>(event));
         return mode && !canPaste(*mode);
     }
-    if (watched == m_area->viewport() && isMiddleClick(*event)) {
+    // Otherwise it is the viewport's event; the area may already be half destroyed, so the
+    // guard does not ask it for its viewport.
+    if (isMiddleClick(*event)) {
         return QGuiApplication::clipboard()->supportsSelection() &&
                !canPaste(QClipboard::Selection);
     }
