@@ -10,6 +10,7 @@
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/ListBox.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -74,6 +75,8 @@ void compare(MainWindow* window, const QString& search)
     }
     sql += QStringLiteral(" ORDER BY Name");
     const double load = best([&] {
+        // The program runs its events between two refills, as a user types.
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         window->LoadRecipeList();

@@ -279,7 +279,7 @@ void MainWindow::LoadRecipeList()
     try {
         DebugLog(QStringLiteral("Loading recipe list..."));
         const int category = popCategoryFilter->selectedRowIndex();
-        std::vector<platform::ListCell> cells;
+        std::vector<platform::ListCell> cells = lstRecipes->reusableCells();
         RecipeStore(*db).visitSummaries(
             category > 0 ? std::optional(popCategoryFilter->rowValueAt(category)) : std::nullopt,
             txtSearch->text().trimmed(),

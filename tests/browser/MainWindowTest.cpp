@@ -260,6 +260,32 @@ TEST_F(MainWindowTest, ServingsShowAsStoredAndTheListSaysHowManyRowsItLoaded)
     EXPECT_TRUE(log.contains("Loaded 5 recipes"));
 }
 
+TEST_F(MainWindowTest, RefillsShowOnlyTheirOwnRowsWithBlobsAsText)
+{
+    openDatabase();
+    insertRecipe("Apple Pie", 8);
+    insertRecipe("Bread", QByteArray("2 loaves"));
+    db().ExecuteSQL("UPDATE Recipes SET Name = CAST('Crumble' AS BLOB) WHERE Name = 'Bread'");
+    open();
+    const QStringList all{"Apple Pie|8", "Crumble|2 loaves"};
+    // Each refill reuses the room of the rows it replaced, which go once events have run.
+    const std::pair<const char*, QStringList> refills[] = {
+        {"", all}, {"Apple", {"Apple Pie|8"}}, {"", all}, {"", all}};
+    for (const auto& [search, rows] : refills) {
+        SCOPED_TRACE(search);
+        QCoreApplication::processEvents();
+        window->txtSearch->setText(search);
+        window->LoadRecipeList();
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (int row = 0; row < window->lstRecipes->rowCount(); ++row) {
+            shown << window->lstRecipes->cellTextAt(row, 1) + u'|' +
+                         window->lstRecipes->cellTextAt(row, 2);
+        }
+        EXPECT_EQ(shown, rows);
+    }
+}
+
 TEST_F(MainWindowTest, TypingRebuildsOnceAndSearchLogsTheUnescapedText)
 {
     openDatabase();

@@ -130,17 +130,18 @@ void PreparedStatement::visitRows(
 
 DatabaseColumn PreparedStatement::readColumn(int index) const
 {
-    switch (sqlite3_column_type(m_statement, index)) {
+    // One call into the statement per value; the value's own accessors are cheaper.
+    sqlite3_value* value = sqlite3_column_value(m_statement, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return DatabaseColumn::integer(sqlite3_column_int64(m_statement, index));
+        return DatabaseColumn::integer(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return DatabaseColumn::real(sqlite3_column_double(m_statement, index));
+        return DatabaseColumn::real(sqlite3_value_double(value));
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
-        return DatabaseColumn::text(
-            QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return DatabaseColumn::text(QString::fromUtf8(text, sqlite3_value_bytes(value)));
     }
     }
 }

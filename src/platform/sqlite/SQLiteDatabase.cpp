@@ -49,7 +49,11 @@ void SQLiteDatabase::open(const QString& path, int flags)
         throw base::DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // Each connection is used only on the thread that opened it, so it needs no lock of its
+    // own: no thread but the main one touches the database, and the lock cost about a tenth
+    // of reading a long list.
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

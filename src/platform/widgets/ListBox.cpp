@@ -60,6 +60,11 @@ void ListBox::setCells(std::vector<ListCell> cells)
     m_model->setCells(std::move(cells));
 }
 
+std::vector<ListCell> ListBox::reusableCells()
+{
+    return m_model->reusableCells();
+}
+
 void ListBox::removeRowAt(int row)
 {
     m_model->removeRowAt(row);

@@ -25,6 +25,8 @@ public:
     void addRow(const QStringList& cells);
     // Replaces every row at once: cells row after row, columnCount() per row.
     void setCells(std::vector<ListCell> cells);
+    // Empty storage to fill for setCells, with the room of the rows it last replaced.
+    std::vector<ListCell> reusableCells();
     void removeRowAt(int row);
     int lastAddedRowIndex() const { return rowCount() - 1; }
     QString cellTextAt(int row, int column) const;

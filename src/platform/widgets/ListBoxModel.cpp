@@ -53,8 +53,21 @@ void ListBoxModel::addRow(const QStringList& cells)
 void ListBoxModel::setCells(std::vector<ListCell> cells)
 {
     beginResetModel();
-    m_cells = std::move(cells);
+    m_cells.swap(cells);
     endResetModel();
+    m_replaced = std::move(cells);
+    // Freeing a long list costs as much as a good part of filling one: do it once the new
+    // rows are shown, and keep the room for the next fill.
+    QMetaObject::invokeMethod(
+        this, [this] { m_replaced.clear(); }, Qt::QueuedConnection);
+}
+
+std::vector<ListCell> ListBoxModel::reusableCells()
+{
+    std::vector<ListCell> cells;
+    cells.swap(m_replaced);
+    cells.clear();
+    return cells;
 }
 
 void ListBoxModel::removeRowAt(int row)

@@ -23,6 +23,8 @@ public:
     void addRow(const QStringList& cells);
     // Replaces every row at once: cells row after row, columnCount() per row.
     void setCells(std::vector<ListCell> cells);
+    // No cells, but room for as many as the list held before it was last replaced.
+    std::vector<ListCell> reusableCells();
     void removeRowAt(int row);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
@@ -31,7 +33,8 @@ private:
     ListCell& cell(int row, int column) { return m_cells[size_t(row * columnCount() + column)]; }
 
     QStringList m_headings;
-    std::vector<ListCell> m_cells; // row after row: one allocation for a whole list
+    std::vector<ListCell> m_cells;    // row after row: one allocation for a whole list
+    std::vector<ListCell> m_replaced; // the rows before the last setCells, emptied later
 };
 
 } // namespace platform
