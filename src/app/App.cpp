@@ -34,24 +34,24 @@ void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& tabl
         db.ExecuteSQL(table.createStatement);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Database Error: ") + e.Message);
-        Dialogs::instance().messageBox(table.failureText + e.Message);
+        Dialogs::instance().messageBox(table.failureText() + e.Message);
         return;
     }
-    DebugLog(table.createdLine);
+    DebugLog(table.createdLine());
     int added = 0;
     for (const QString& value : table.defaults) {
         try {
             LookupStore(db, table.table, table.valueColumn).add(value);
             ++added;
-            DebugLog(table.storedPrefix + value);
+            DebugLog(table.storedPrefix() + value);
         } catch (const DatabaseException& e) {
-            DebugLog(table.refusedPrefix + value + QStringLiteral("': ") + e.Message);
+            DebugLog(table.refusedPrefix() + value + QStringLiteral("': ") + e.Message);
         }
     }
     DebugLog(QStringLiteral("Added %1 of %2%3")
                  .arg(added)
                  .arg(table.defaults.size())
-                 .arg(table.summaryWord));
+                 .arg(table.summaryWord()));
 }
 } // namespace
 

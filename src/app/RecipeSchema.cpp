@@ -44,16 +44,12 @@ const std::vector<LookupTable>& lookupTables()
          fromUtf8({"Breakfast", "Brunch", "Lunch", "Dinner", "Dessert", "Appetizers",
                    "Soups & Stews", "Salads", "Side Dishes", "Beverages", "Vegetarian", "Vegan",
                    "Gluten-Free", "Dairy-Free", "Quick Meals", "Slow Cooker", "Instant Pot"}),
-         QStringLiteral("Categories table created successfully"),
-         QStringLiteral("Added category: "), QStringLiteral("Error adding category '"),
-         QStringLiteral(" categories"), QStringLiteral("Failed to create Categories table: ")},
+         QStringLiteral("category"), QStringLiteral("categories")},
         {QStringLiteral("Cuisine"), QStringLiteral("Cuisine Type"), CreateCuisine,
          fromUtf8({"Italian", "Mexican", "American", "French", "Japanese", "Chinese", "Indian",
                    "Thai", "Greek", "Spanish", "Middle Eastern", "Caribbean", "Vietnamese",
                    "Korean", "British", "Turkish", "African", "Mediterranean"}),
-         QStringLiteral("Cuisine table created successfully"),
-         QStringLiteral("Added cuisine type: "), QStringLiteral("Error adding cuisine type '"),
-         QStringLiteral(" cuisine types"), QStringLiteral("Failed to create Cuisine table: ")},
+         QStringLiteral("cuisine type"), QStringLiteral("cuisine types")},
         {QStringLiteral("Method"), QStringLiteral("Cooking Method"), CreateMethod,
          fromUtf8({"Bake",     "Roast",       "Grill",
                    "Broil",    "Rotisserie",  "Saut\u00e9",
@@ -63,11 +59,34 @@ const std::vector<LookupTable>& lookupTables()
                    "Stew",     "Sous Vide",   "Pressure Cook",
                    "Blanch",   "Pickle",      "Bain-Marie (Water Bath)",
                    "Smoke",    "Barbecue"}),
-         QStringLiteral("Method table created successfully"),
-         QStringLiteral("Added cooking method: "), QStringLiteral("Error adding cooking method '"),
-         QStringLiteral(" cooking methods"), QStringLiteral("Failed to create Method table: ")},
+         QStringLiteral("cooking method"), QStringLiteral("cooking methods")},
     };
     return tables;
+}
+
+QString LookupTable::createdLine() const
+{
+    return table + QStringLiteral(" table created successfully");
+}
+
+QString LookupTable::storedPrefix() const
+{
+    return QStringLiteral("Added ") + noun + QStringLiteral(": ");
+}
+
+QString LookupTable::refusedPrefix() const
+{
+    return QStringLiteral("Error adding ") + noun + QStringLiteral(" '");
+}
+
+QString LookupTable::summaryWord() const
+{
+    return u' ' + plural;
+}
+
+QString LookupTable::failureText() const
+{
+    return QStringLiteral("Failed to create ") + table + QStringLiteral(" table: ");
 }
 
 } // namespace RecipeSchema

@@ -22,11 +22,14 @@ struct LookupTable {
     QString valueColumn;
     QString createStatement;
     QStringList defaults;
-    QString createdLine;   // debug line after a successful CREATE TABLE
-    QString storedPrefix;  // debug line before a stored value
-    QString refusedPrefix; // debug line before a refused value
-    QString summaryWord;   // last word of the summary line
-    QString failureText;   // message box when the CREATE TABLE fails
+    QString noun;   // one value, as the texts name it: "category"
+    QString plural; // several values: "categories"
+
+    QString createdLine() const;   // debug line after a successful CREATE TABLE
+    QString storedPrefix() const;  // debug line before a stored value
+    QString refusedPrefix() const; // debug line before a refused value
+    QString summaryWord() const;   // last word of the summary line
+    QString failureText() const;   // message box when the CREATE TABLE fails
 };
 
 const std::vector<LookupTable>& lookupTables();

@@ -60,13 +60,13 @@ protected:
     {
         QStringList lines;
         for (const RecipeSchema::LookupTable& table : RecipeSchema::lookupTables()) {
-            lines << table.createdLine;
+            lines << table.createdLine();
             for (const QString& value : table.defaults) {
-                lines << table.storedPrefix + value;
+                lines << table.storedPrefix() + value;
             }
             lines << QStringLiteral("Added %1 of %1%2")
                          .arg(table.defaults.size())
-                         .arg(table.summaryWord);
+                         .arg(table.summaryWord());
         }
         return lines;
     }
