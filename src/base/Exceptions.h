@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <system_error>
 
 namespace base {
 
@@ -38,5 +39,11 @@ PANTRELLE_EXCEPTION_KIND(KeyNotFoundException)
 PANTRELLE_EXCEPTION_KIND(WordException)
 
 #undef PANTRELLE_EXCEPTION_KIND
+
+// The system's words for an errno value ("No space left on device").
+inline QString systemReason(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
+}
 
 } // namespace base

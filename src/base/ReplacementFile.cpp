@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -29,11 +28,6 @@ const QString kSuffix = QStringLiteral(".tmp");
 constexpr int kRandomLength = 6;
 // The system gives up on a chain of links after as many hops.
 constexpr int kMostLinkHops = 40;
-
-QString systemReason(int error)
-{
-    return QString::fromStdString(std::generic_category().message(error));
-}
 
 fs::path toPath(const QString& path)
 {

@@ -1,6 +1,7 @@
 #include "platform/sqlite/PrivateCopy.h"
 
 #include "base/Exceptions.h"
+#include "platform/sqlite/SqliteHandle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 [[noreturn]] void failWithSystemReason()
 {
-    throw base::DatabaseException(QString::fromStdString(std::generic_category().message(errno)));
+    throw base::DatabaseException(base::systemReason(errno));
 }
 
 struct CloseFile {
@@ -62,10 +62,6 @@ void copyFile(const QString& from, const QString& to)
     }
 }
 
-struct CloseConnection {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-
 // Checkpoints a -wal into the copy and marks it for a rollback journal, so that a backup of
 // it says so too and a read-only connection needs no -shm.
 void foldWal(const QString& path)
@@ -73,7 +69,7 @@ void foldWal(const QString& path)
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    SQLITE_OPEN_READWRITE, nullptr);
-    const std::unique_ptr<sqlite3, CloseConnection> copy(handle);
+    const SqliteConnection copy(handle);
     if (rc != SQLITE_OK) {
         throw base::DatabaseException(copy ? QString::fromUtf8(sqlite3_errmsg(copy.get()))
                                            : QString::fromUtf8(sqlite3_errstr(rc)),
