@@ -6,6 +6,7 @@
 #include "base/ReplacementFile.h"
 #include "platform/Dialogs.h"
 #include "platform/UnexpectedError.h"
+#include "platform/sqlite/PrivateFolder.h"
 #include "store/LookupStore.h"
 
 #include <QDir>
@@ -101,6 +102,8 @@ void App::Event_Opening()
     createFolder(folder);
     // A backup or save killed on its way leaves its temporary file behind.
     base::ReplacementFile::removeLeftovers(folder);
+    // So does a killed import or restore its private copy of the chosen file.
+    platform::PrivateFolder::removeLeftovers();
     db->setDatabaseFile(databasePath());
     if (!QFileInfo::exists(db->DatabaseFile())) {
         try {

@@ -7,10 +7,10 @@
 #include "platform/Dialogs.h"
 #include "platform/sqlite/DatabaseContents.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
+#include "platform/sqlite/OutsideFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/RecipeColumns.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using base::RuntimeException;
@@ -19,12 +19,7 @@ using platform::Dialogs;
 namespace {
 void requireSQLiteHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw base::IOException(file.errorString());
-    }
-    static const QByteArray header("SQLite format 3\0", 16);
-    if (file.read(header.size()) != header) {
+    if (!platform::OutsideFile(path).hasSQLiteHeader()) {
         throw RuntimeException(QStringLiteral("The chosen file is not a SQLite database."));
     }
 }
@@ -116,9 +111,7 @@ void openSoundRecipeDatabase(platform::SQLiteDatabase& chosen, const QString& pa
 platform::SQLiteDatabase& restoreTarget()
 {
     platform::SQLiteDatabase& database = EnsureDatabaseConnected(Connecting::AsFound);
-    if (QFileInfo::exists(database.DatabaseFile())) {
-        database.Connect();
-    } else {
+    if (!QFileInfo::exists(database.DatabaseFile())) {
         database.CreateDatabase();
     }
     return database;

@@ -17,8 +17,6 @@
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 class BackupRestoreTest : public ExchangeTest {
@@ -33,11 +31,6 @@ protected:
     {
         dialogs->saveAnswers.push_back(target);
         trigger("FileBackupSave");
-    }
-    void restoreFrom(const QString& source)
-    {
-        dialogs->openAnswers.push_back(source);
-        trigger("FileRestoreLoad");
     }
     int listedRows() { return MainWindow::instance()->lstRecipes->rowCount(); }
     QStringList folderEntries(const QString& folder)
@@ -113,28 +106,6 @@ TEST_F(BackupRestoreTest, BackupIsACompleteCopyAndNeverTouchesTheDatabase)
     EXPECT_FALSE(db().IsConnected());
     EXPECT_EQ(databaseRows(dataPath("again.sqlite")), databaseRows(target));
 }
-
-namespace {
-// Another program that dies in the middle of a write to the database: its journal stays
-// beside the file, and the file holds pages of the unfinished transaction.
-void dieInTheMiddleOfAWrite(const QString& path)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN; "
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                     "WHERE i < 200) INSERT INTO Recipes (Name, Description) "
-                     "SELECT 'Lost', hex(randomblob(2000)) FROM n;",
-                     nullptr, nullptr, nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-}
-} // namespace
 
 TEST_F(BackupRestoreTest, RestoreWritesThroughTheLiveConnectionUnderItsLocks)
 {

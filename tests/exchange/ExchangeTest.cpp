@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 void ExchangeTest::SetUp()
 {
@@ -48,6 +51,12 @@ void ExchangeTest::importFile(const QString& path, platform::Dialogs::Answer ans
     dialogs->dialogAnswers.push_back(answer);
     trigger("FileImportARecipe");
     dialogs->dialogAnswers.clear();
+}
+
+void ExchangeTest::restoreFrom(const QString& source)
+{
+    dialogs->openAnswers.push_back(source);
+    trigger("FileRestoreLoad");
 }
 
 qint64 ExchangeTest::insertFullRecipe(const QVariantMap& values)
@@ -140,4 +149,24 @@ void zeroFirstRecipeRecord(const QString& path)
         bytes[at] = 0;
     }
     writeBytes(path, bytes);
+}
+
+void dieInTheMiddleOfAWrite(const QString& path, const char* statement)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN", nullptr,
+                     nullptr, nullptr);
+        sqlite3_exec(db, statement, nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 200) INSERT INTO Recipes (Name, Description) "
+                     "SELECT 'Lost', hex(randomblob(2000)) FROM n;",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
 }

@@ -24,6 +24,8 @@ protected:
     // Imports the file, answering a duplicate question (if one comes) with the answer.
     void importFile(const QString& path,
                     platform::Dialogs::Answer answer = platform::Dialogs::Answer::Action);
+    // Restores the whole database from the file.
+    void restoreFrom(const QString& source);
 
     // A recipe with every column set: the values by column name, missing ones NULL.
     qint64 insertFullRecipe(const QVariantMap& values);
@@ -38,6 +40,11 @@ protected:
     QStringList databaseRows(const QString& path);
     int recipeCount();
 };
+
+// Another program that dies in the middle of a write to the database file: it runs the
+// statement, then adds rows until its cache spills, so the file holds pages of the
+// unfinished transaction and its journal stays beside the file.
+void dieInTheMiddleOfAWrite(const QString& path, const char* statement = "");
 
 // Overwrites the record of the first recipe row with zeros, as a damaged disk page would,
 // so that it reads back as a row of NULLs.

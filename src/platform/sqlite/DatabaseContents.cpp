@@ -1,28 +1,102 @@
 #include "platform/sqlite/DatabaseContents.h"
 
 #include "base/Exceptions.h"
+#include "base/ReplacementFile.h"
+#include "platform/sqlite/DatabaseSnapshot.h"
+#include "platform/sqlite/EncodingCopy.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/sqlite/SqliteFileLock.h"
 #include "platform/sqlite/SqliteHandle.h"
 
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform {
 
-void replaceDatabaseContents(SQLiteDatabase& target, SQLiteDatabase& source)
+namespace {
+void backUp(sqlite3* target, sqlite3* source)
 {
-    if (!target.IsConnected() || !source.IsConnected()) {
-        throw base::DatabaseException(QStringLiteral("database is not connected"));
-    }
-    sqlite3_backup* backup = sqlite3_backup_init(target.Handle(), "main", source.Handle(), "main");
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup) {
-        throw base::DatabaseException(QString::fromUtf8(sqlite3_errmsg(target.Handle())),
-                                      sqlite3_errcode(target.Handle()));
+        throw base::DatabaseException(QString::fromUtf8(sqlite3_errmsg(target)),
+                                      sqlite3_errcode(target));
     }
     const int step = sqlite3_backup_step(backup, -1);
     const int finish = sqlite3_backup_finish(backup);
     const int rc = step == SQLITE_DONE ? finish : step;
     if (rc != SQLITE_OK) {
-        throw base::DatabaseException(sqliteFailureReason(target.Handle(), rc), rc);
+        throw base::DatabaseException(sqliteFailureReason(target, rc), rc);
+    }
+}
+
+void copyContents(SQLiteDatabase& target, SQLiteDatabase& source)
+{
+    target.Connect();
+    const QString encoding = textEncoding(target.Handle());
+    if (textEncoding(source.Handle()) == encoding) {
+        backUp(target.Handle(), source.Handle());
+        return;
+    }
+    const SqliteConnection converted = copyInEncoding(source.Handle(), encoding);
+    backUp(target.Handle(), converted.get());
+}
+
+bool unreadable(const base::DatabaseException& e)
+{
+    const int rc = e.ErrorNumber & 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+class OpenFile {
+public:
+    explicit OpenFile(const QString& path)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC))
+    {
+        if (m_descriptor < 0) {
+            throw base::IOException(base::systemReason(errno));
+        }
+    }
+    ~OpenFile() { ::close(m_descriptor); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int descriptor() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// The engine had its chance to roll a hot journal back when it tried to read the file; what
+// is left beside it belongs to the old file and would spoil the new one.
+void replaceFile(SQLiteDatabase& target, SQLiteDatabase& source)
+{
+    target.Close();
+    const QString file = base::ReplacementFile::resolvedTarget(target.DatabaseFile());
+    const OpenFile old(file);
+    const SqliteFileLock lock(old.descriptor(), SqliteFileLock::Kind::Exclusive);
+    DatabaseSnapshot snapshot(source, file);
+    QFile::remove(file + QStringLiteral("-journal"));
+    QFile::remove(file + QStringLiteral("-wal"));
+    snapshot.commit();
+}
+} // namespace
+
+void replaceDatabaseContents(SQLiteDatabase& target, SQLiteDatabase& source)
+{
+    if (!source.IsConnected()) {
+        throw base::DatabaseException(QStringLiteral("database is not connected"));
+    }
+    try {
+        copyContents(target, source);
+    } catch (const base::DatabaseException& e) {
+        if (!unreadable(e)) {
+            throw;
+        }
+        replaceFile(target, source);
+        target.Connect();
     }
 }
 

@@ -1,70 +1,53 @@
 #include "platform/sqlite/PrivateCopy.h"
 
 #include "base/Exceptions.h"
+#include "platform/sqlite/OutsideFile.h"
+#include "platform/sqlite/SqliteFileLock.h"
 #include "platform/sqlite/SqliteHandle.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <fcntl.h>
-#include <memory>
 #include <sqlite3.h>
-#include <unistd.h>
-#include <vector>
 
 namespace platform {
 
 namespace {
-[[noreturn]] void failWithSystemReason()
+// Refused before anything is copied: a file of gigabytes that is no database would only
+// fill the temporary folder. To SQLite an empty file is an empty database.
+void requireDatabaseHeader(const OutsideFile& file)
 {
-    throw base::DatabaseException(base::systemReason(errno));
-}
-
-struct CloseFile {
-    void operator()(const int* fd) const
-    {
-        ::close(*fd);
-        delete fd;
-    }
-};
-using File = std::unique_ptr<int, CloseFile>;
-
-File openFile(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        failWithSystemReason();
-    }
-    return File(new int(fd));
-}
-
-// By hand, so that a full disk reads as the system says it.
-void copyFile(const QString& from, const QString& to)
-{
-    const File source = openFile(from, O_RDONLY);
-    const File target = openFile(to, O_WRONLY | O_CREAT | O_EXCL);
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(*source, buffer.data(), buffer.size());
-        if (got < 0) {
-            failWithSystemReason();
-        }
-        if (got == 0) {
-            return;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t wrote = ::write(*target, buffer.data() + done, size_t(got - done));
-            if (wrote < 0) {
-                failWithSystemReason();
-            }
-            done += wrote;
-        }
+    if (file.size() > 0 && !file.hasSQLiteHeader()) {
+        throw base::DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)),
+                                      SQLITE_NOTADB);
     }
 }
 
-// Checkpoints a -wal into the copy and marks it for a rollback journal, so that a backup of
-// it says so too and a read-only connection needs no -shm.
-void foldWal(const QString& path)
+void copySideFile(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(from)) {
+        OutsideFile(from).copyTo(to);
+    }
+}
+
+// Under a reader's lock no writer can commit, so the file holds one committed state, apart
+// from a transaction whose program died: its journal is hot when no writer holds the file.
+void copyCommittedState(const OutsideFile& file, const QString& source, const QString& copy)
+{
+    // SQLite keeps the side files beside the file that a link leads to.
+    const QString resolved = QFileInfo(source).canonicalFilePath();
+    const QString sideBase = resolved.isEmpty() ? source : resolved;
+    const SqliteFileLock lock(file.descriptor(), SqliteFileLock::Kind::Shared);
+    file.copyTo(copy);
+    if (!SqliteFileLock::writerActive(file.descriptor())) {
+        copySideFile(sideBase + QStringLiteral("-journal"), copy + QStringLiteral("-journal"));
+    }
+    copySideFile(sideBase + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+}
+
+// Opened read-write, the engine rolls a hot journal back and checkpoints a -wal into the
+// copy; the copy is marked for a rollback journal, so that a backup of it says so too and a
+// read-only connection needs no -shm.
+void settle(const QString& path)
 {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
@@ -87,18 +70,11 @@ void foldWal(const QString& path)
 
 PrivateCopy::PrivateCopy(const QString& source)
 {
-    if (!m_folder.isValid()) {
-        throw base::DatabaseException(m_folder.errorString());
-    }
+    const OutsideFile file(source);
+    requireDatabaseHeader(file);
     m_path = m_folder.filePath(QStringLiteral("copy.sqlite"));
-    copyFile(source, m_path);
-    // SQLite keeps the -wal beside the file that a link leads to.
-    const QString resolved = QFileInfo(source).canonicalFilePath();
-    const QString wal = (resolved.isEmpty() ? source : resolved) + QStringLiteral("-wal");
-    if (QFileInfo::exists(wal)) {
-        copyFile(wal, m_path + QStringLiteral("-wal"));
-    }
-    foldWal(m_path);
+    copyCommittedState(file, source, m_path);
+    settle(m_path);
 }
 
 } // namespace platform

@@ -11,9 +11,6 @@
 namespace platform {
 
 namespace {
-// Long enough to outlast a short read lock that another program holds.
-constexpr int kBusyTimeoutMs = 5000;
-
 bool onlySeparatorsLeft(const char* tail)
 {
     for (; tail && *tail; ++tail) {
@@ -61,7 +58,7 @@ void SQLiteDatabase::open(const QString& path, int flags)
         throw base::DatabaseException(message, rc);
     }
     m_db = db;
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 void SQLiteDatabase::useRollbackJournal()

@@ -29,6 +29,9 @@ public:
 
     // The longest text or blob, in bytes, that a connection to outside input reads.
     static constexpr int UntrustedValueLimit = 4 << 20;
+    // How long a connection waits for another program's lock: long enough to outlast a short
+    // read lock.
+    static constexpr int BusyTimeoutMs = 5000;
 
     // Creates the file (or opens an existing one) read-write and connects. Read-write
     // connections keep a rollback journal, never WAL; every connection waits a few seconds
