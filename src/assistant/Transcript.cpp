@@ -3,11 +3,16 @@
 #include "assistant/JsonRead.h"
 
 #include <QJsonObject>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFragment>
+
+#include <algorithm>
+#include <vector>
 
 namespace transcript {
 
@@ -49,37 +54,108 @@ const QTextCharFormat& codeStyle()
 // per character as any text, while the rest still wraps at word ends.
 constexpr qsizetype kLongestWrappedWord = 1000;
 const QChar kBreakMark(0x200B);
+// The runs that hold added breaks carry this property, so that a zero-width space of the
+// text itself (inserted without it) is told apart from them.
+constexpr int kHoldsBreakMarks = QTextFormat::UserProperty + 1;
 
-// Between two backticks no mark goes in: code fences stay whole.
-void appendBreakable(QString& out, QStringView word)
+// One piece of a content, [start, end), in its style; the fences themselves are no piece.
+struct Piece {
+    qsizetype start;
+    qsizetype end;
+    const QTextCharFormat* style;
+};
+
+using Span = std::pair<qsizetype, qsizetype>;
+
+// Text in black, code between ``` fences in blue; a fence without its closing one is text.
+std::vector<Piece> piecesOf(const QString& content)
 {
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word.data(), word.size());
+    std::vector<Piece> pieces;
+    qsizetype start = 0;
+    for (qsizetype open = content.indexOf(kFence); open >= 0;
+         open = content.indexOf(kFence, start)) {
+        const qsizetype close = content.indexOf(kFence, open + kFence.size());
+        if (close < 0) {
+            break;
+        }
+        pieces.push_back({start, open, &plainStyle()});
+        pieces.push_back({open + kFence.size(), close, &codeStyle()});
+        start = close + kFence.size();
+    }
+    pieces.push_back({start, content.size(), &plainStyle()});
+    return pieces;
+}
+
+// The words of the whole content, fences included, that are too long to wrap at their ends.
+std::vector<Span> longWordsOf(const QString& content)
+{
+    std::vector<Span> words;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, content);
     qsizetype from = 0;
-    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
-        out += word.sliced(from, at - from);
-        if (at < word.size() && !(word[at - 1] == u'`' && word[at] == u'`')) {
-            out += kBreakMark;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (at - from > kLongestWrappedWord) {
+            words.emplace_back(from, at);
         }
         from = at;
     }
+    return words;
 }
 
-QString withBreakMarks(const QString& content)
+// The characters with a break mark after each but the last.
+QString withBreakMarks(QStringView text)
 {
     QString marked;
-    marked.reserve(content.size());
-    QTextBoundaryFinder words(QTextBoundaryFinder::Line, content);
+    marked.reserve(text.size() * 2);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype from = 0;
-    for (qsizetype at = words.toNextBoundary(); at > 0; at = words.toNextBoundary()) {
-        const QStringView word = QStringView(content).sliced(from, at - from);
-        if (word.size() > kLongestWrappedWord) {
-            appendBreakable(marked, word);
-        } else {
-            marked += word;
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+        marked += text.sliced(from, at - from);
+        if (at < text.size()) {
+            marked += kBreakMark;
         }
         from = at;
     }
     return marked;
+}
+
+// Part of a long word, with a break mark after each character, in a run that says it holds
+// them; the word's own zero-width spaces go in as runs of their own without that property.
+void insertBreakable(QTextCursor& cursor, QStringView word, const QTextCharFormat& style)
+{
+    QTextCharFormat marked = style;
+    marked.setProperty(kHoldsBreakMarks, true);
+    for (qsizetype from = 0; from < word.size();) {
+        const qsizetype own = word.indexOf(kBreakMark, from);
+        const qsizetype end = own < 0 ? word.size() : own;
+        if (end > from) {
+            cursor.insertText(withBreakMarks(word.sliced(from, end - from)), marked);
+        }
+        if (own >= 0) {
+            cursor.insertText(QString(kBreakMark), style);
+        }
+        from = end + 1;
+    }
+}
+
+// Inserts one piece, the parts of it that lie in long words with break marks. word is the
+// first long word that does not end before the piece; it moves on as the piece is used up.
+void insertPiece(QTextCursor& cursor, QStringView content, const Piece& piece,
+                 std::vector<Span>::const_iterator& word, std::vector<Span>::const_iterator last)
+{
+    for (qsizetype at = piece.start; at < piece.end;) {
+        while (word != last && word->second <= at) {
+            ++word;
+        }
+        const bool inWord = word != last && word->first <= at;
+        const qsizetype next = word == last ? piece.end : inWord ? word->second : word->first;
+        const qsizetype end = std::min(piece.end, next);
+        if (inWord) {
+            insertBreakable(cursor, content.sliced(at, end - at), *piece.style);
+        } else {
+            cursor.insertText(content.sliced(at, end - at).toString(), *piece.style);
+        }
+        at = end;
+    }
 }
 
 // Content that is not a text (null, a number) draws as an empty answer.
@@ -108,25 +184,34 @@ public:
 private:
     QTextCursor& m_cursor;
 };
+
+// Copies the block's runs within [from, to), each run once: what drawing added leaves out.
+void copyRuns(QTextCursor& cursor, const QTextBlock& block, int from, int to)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment run = it.fragment();
+        const int start = std::max(from, run.position());
+        const int end = std::min(to, run.position() + run.length());
+        if (start >= end) {
+            continue;
+        }
+        QString text = run.text().mid(start - run.position(), end - start);
+        if (run.charFormat().hasProperty(kHoldsBreakMarks)) {
+            text.remove(kBreakMark);
+        }
+        cursor.insertText(text, ownTextFormat(run.charFormat()));
+    }
+}
+
 } // namespace
 
 void appendContent(QTextCursor& cursor, const QString& content)
 {
-    qsizetype start = 0;
-    qsizetype open = content.indexOf(kFence);
-    while (open >= 0) {
-        cursor.insertText(content.mid(start, open - start), plainStyle());
-        const qsizetype close = content.indexOf(kFence, open + kFence.size());
-        if (close < 0) {
-            cursor.insertText(content.mid(open), plainStyle());
-            return;
-        }
-        const qsizetype codeStart = open + kFence.size();
-        cursor.insertText(content.mid(codeStart, close - codeStart), codeStyle());
-        start = close + kFence.size();
-        open = content.indexOf(kFence, start);
+    const std::vector<Span> longWords = longWordsOf(content);
+    auto word = longWords.cbegin();
+    for (const Piece& piece : piecesOf(content)) {
+        insertPiece(cursor, content, piece, word, longWords.cend());
     }
-    cursor.insertText(content.mid(start), plainStyle());
 }
 
 void draw(QTextEdit& area, const QJsonArray& history)
@@ -139,7 +224,7 @@ void draw(QTextEdit& area, const QJsonArray& history)
             const QJsonObject entry = json::objectAt(history, i);
             const QString role = json::string(entry, QStringLiteral("role"));
             cursor.insertText(role.toUpper() + u':' + kEndOfLine, headerStyle());
-            appendContent(cursor, withBreakMarks(contentOf(entry)));
+            appendContent(cursor, contentOf(entry));
             cursor.insertText(kEndOfLine + kEndOfLine, plainStyle());
             if (role.compare(QStringLiteral("assistant"), Qt::CaseInsensitive) == 0) {
                 cursor.insertText(kEndOfLine, plainStyle());
@@ -158,20 +243,27 @@ QString plainText(const QTextDocument& document)
     return text;
 }
 
-QString withoutBreakMarks(QString text)
+QTextCharFormat ownTextFormat(QTextCharFormat format)
 {
-    return text.remove(kBreakMark);
+    format.clearProperty(kHoldsBreakMarks);
+    return format;
 }
 
-std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document)
+std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document, int from, int to)
 {
-    std::unique_ptr<QTextDocument> copy(document.clone());
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setDefaultFont(document.defaultFont());
     copy->setUndoRedoEnabled(false);
     QTextCursor cursor(copy.get());
     cursor.beginEditBlock();
-    for (QTextCursor mark = copy->find(QString(kBreakMark)); !mark.isNull();
-         mark = copy->find(QString(kBreakMark), mark)) {
-        mark.removeSelectedText();
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.position() > from) {
+            cursor.insertBlock();
+        }
+        cursor.setBlockFormat(block.blockFormat());
+        cursor.setBlockCharFormat(ownTextFormat(block.charFormat()));
+        copyRuns(cursor, block, from, to);
     }
     cursor.endEditBlock();
     return copy;

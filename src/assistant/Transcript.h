@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <QTextCharFormat>
 
+#include <limits>
 #include <memory>
 
 class QTextCursor;
@@ -19,13 +21,18 @@ namespace transcript {
 // a text draws as empty; an entry that is no object or has no text role throws
 // base::JSONException, leaving the pieces drawn so far.
 void draw(QTextEdit& area, const QJsonArray& history);
-// Appends one content, split at its code fences.
+// Appends one content, split at its code fences; a word over 1,000 characters gets the
+// invisible breaks that let it wrap anywhere.
 void appendContent(QTextCursor& cursor, const QString& content);
 // The characters of a text document, line ends as "\n" and no-break spaces kept.
 QString plainText(const QTextDocument& document);
-// Without the invisible breaks that drawing puts into words too long to wrap at their ends:
-// what leaves the transcript (a copy, a save) holds the words as they came.
-QString withoutBreakMarks(QString text);
-std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document);
+// The format of text that joins the transcript at a place of that format: the user's own,
+// never one of the invisible breaks that drawing puts into words too long to wrap.
+QTextCharFormat ownTextFormat(QTextCharFormat format);
+// [from, to) of the document, styles kept, without those invisible breaks: what leaves the
+// transcript (a copy, a save) holds the words as they came, zero-width spaces of their own
+// included. Linear in the length.
+std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document, int from = 0,
+                                                 int to = std::numeric_limits<int>::max());
 
 } // namespace transcript

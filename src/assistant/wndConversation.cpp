@@ -11,7 +11,6 @@
 #include "assistant/TranscriptArea.h"
 #include "assistant/wndFontSize.h"
 #include "base/Exceptions.h"
-#include "kits/RtfWriter.h"
 #include "platform/ApiKeyStore.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/AnchoredLayout.h"
@@ -336,21 +335,16 @@ void wndConversation::saveTranscript(const platform::FileType* type, const QStri
 bool wndConversation::FileSaveConversion_Action()
 {
     saveTranscript(AIFileTypeGroup::Text(), QStringLiteral("Save Text File"),
-                   QStringLiteral("Error saving file: "), [this] {
-                       return transcript::withoutBreakMarks(
-                                  transcript::plainText(*ResponsesTextArea->document()))
-                           .toUtf8();
-                   });
+                   QStringLiteral("Error saving file: "),
+                   [this] { return conversationText(*ResponsesTextArea->document()); });
     return true;
 }
 
 bool wndConversation::FileSaveAsRichText_Action(int)
 {
     saveTranscript(AIFileTypeGroup::Rtf(), QStringLiteral("Save a Rich Text File"),
-                   QStringLiteral("An error occurred while saving the file: "), [this] {
-                       return kits::writeRtf(
-                           *transcript::withoutBreakMarks(*ResponsesTextArea->document()));
-                   });
+                   QStringLiteral("An error occurred while saving the file: "),
+                   [this] { return conversationRtf(*ResponsesTextArea->document()); });
     return true;
 }
 

@@ -8,11 +8,14 @@
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/PopupMenu.h"
 #include "support/AppTest.h"
+#include "support/FileBytes.h"
 #include "support/LocalHttpServer.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
 
 namespace {
 QJsonObject entry(const QString& role, const QString& content)
@@ -442,6 +446,66 @@ TEST_F(ConversationWindowTest, SavesTheTranscriptAsTextAndRtf)
     EXPECT_TRUE(rtfBytes.contains("\\red103\\green174\\blue46;"));
     EXPECT_TRUE(rtfBytes.contains("\\red0\\green0\\blue255;"));
     EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+TEST_F(ConversationWindowTest, CopiesAndSavesKeepOnlyTheTextsOwnZeroWidthSpaces)
+{
+    const QChar zwsp(0x200B);
+    const QString longWord(1200, u'x');
+    wndConversation* window = openWindow();
+    const auto reply = [window](const QString& content) {
+        window->Groq_ResponseReceived(*window->Groq, GroqAPI::kChatCompletion,
+                                      {entry("assistant", content)});
+    };
+    const auto typeInto = [](QWidget* widget, const QString& text) {
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        QString text;
+    } cases[] = {
+        {"typed in a message",
+         [&] {
+             server.answer(LocalHttpServer::kChatPath, {200, LocalHttpServer::chatReply("ok")});
+             window->UserMessageTextField->clear();
+             typeInto(window->UserMessageTextField, "salt" + QString(zwsp) + "pepper");
+             QTest::keyClick(window->UserMessageTextField, Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return fieldText(*window).isEmpty(); }, 5000));
+         },
+         "USER:\nsalt" + QString(zwsp) + "pepper\n\nASSISTANT:\nok\n\n\n"},
+        {"sent in prose", [&] { reply("a" + QString(zwsp) + "b"); },
+         "ASSISTANT:\na" + QString(zwsp) + "b\n\n\n"},
+        {"sent in a code fence", [&] { reply("```x" + QString(zwsp) + "y```"); },
+         "ASSISTANT:\nx" + QString(zwsp) + "y\n\n\n"},
+        {"breaks added to a long word", [&] { reply("see " + longWord + " then"); },
+         "ASSISTANT:\nsee " + longWord + " then\n\n\n"},
+        {"sent at the end of a long word", [&] { reply(longWord + zwsp + "y"); },
+         "ASSISTANT:\n" + longWord + zwsp + "y\n\n\n"},
+        {"typed into a long word in the transcript",
+         [&] {
+             reply(longWord);
+             QTextCursor cursor = window->ResponsesTextArea->textCursor();
+             cursor.setPosition(int(QStringLiteral("ASSISTANT:\n").size()) + 2 * 600);
+             window->ResponsesTextArea->setTextCursor(cursor);
+             typeInto(window->ResponsesTextArea, zwsp);
+         },
+         "ASSISTANT:\n" + longWord.left(600) + zwsp + longWord.mid(600) + "\n\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill();
+        window->ResponsesTextArea->selectAll();
+        window->ResponsesTextArea->copy();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+        dialogs->saveAnswers = {dataPath("chat.txt"), dataPath("chat.rtf")};
+        window->FileSaveConversion_Action();
+        window->FileSaveAsRichText_Action(1);
+        EXPECT_EQ(fileBytes(dataPath("chat.txt")), c.text.toUtf8());
+        EXPECT_EQ(fileBytes(dataPath("chat.rtf")).count("\\u8203 "), c.text.count(zwsp));
+    }
 }
 
 TEST_F(ConversationWindowTest, FailedSaveIsReportedAndKeepsTheEarlierFile)

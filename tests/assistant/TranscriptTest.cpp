@@ -174,9 +174,8 @@ TEST(Transcript, OnlyAWordTooLongToWrapAtItsEndsBreaksAnywhere)
     QCoreApplication::processEvents();
     const QString expected = "ASSISTANT:\nSee " + dashes + " then\n\n\nASSISTANT:\n" + half + half +
                              " ok\n\n\nASSISTANT:\n" + prose + "\n\n\n";
-    EXPECT_EQ(transcript::withoutBreakMarks(transcript::plainText(*area.document())), expected);
     // What leaves the transcript holds the words as they came: a copied link still works.
-    EXPECT_EQ(transcript::withoutBreakMarks(*area.document())->toPlainText(), expected);
+    EXPECT_EQ(transcript::plainText(*transcript::withoutBreakMarks(*area.document())), expected);
     area.selectAll();
     area.copy();
     const QString copied = QGuiApplication::clipboard()->text();

@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 namespace {
 class MainWindowTest : public AppTest {
@@ -283,6 +285,35 @@ TEST_F(MainWindowTest, RefillsShowOnlyTheirOwnRowsWithBlobsAsText)
                          window->lstRecipes->cellTextAt(row, 2);
         }
         EXPECT_EQ(shown, rows);
+    }
+}
+
+TEST_F(MainWindowTest, EveryRebuildShowsTheFirstRow)
+{
+    openDatabase();
+    db().ExecuteSQL("BEGIN");
+    for (int i = 0; i < 300; ++i) {
+        insertRecipe(QStringLiteral("Recipe %1").arg(i, 3, 10, QChar(u'0')), 1, "Dessert");
+    }
+    db().ExecuteSQL("COMMIT");
+    open();
+    window->show();
+    const std::pair<const char*, std::function<void()>> rebuilds[] = {
+        {"typed letter", [this] { QTest::keyClicks(window->txtSearch, "e"); }},
+        {"category", [this] { selectCategory("Dessert"); }},
+        {"Refresh", [this] { QTest::mouseClick(window->btnRefresh, Qt::LeftButton); }},
+    };
+    platform::ListBox* list = window->lstRecipes;
+    for (const auto& [name, rebuild] : rebuilds) {
+        SCOPED_TRACE(name);
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        ASSERT_GT(list->verticalScrollBar()->value(), 0);
+        rebuild();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list->rowCount(), 300);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list->indexAt({1, 1}).row(), 0);
     }
 }
 

@@ -105,6 +105,12 @@ void ListBox::setSelectedRowIndex(int row)
     scrollTo(m_model->index(row, 1));
 }
 
+void ListBox::reset()
+{
+    QTreeView::reset();
+    scrollToTop();
+}
+
 void ListBox::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);

@@ -38,6 +38,9 @@ public:
     int selectedRowIndex() const;
     void setSelectedRowIndex(int row);
 
+    // A refilled list shows its first row, wherever the old rows were scrolled to.
+    void reset() override;
+
 signals:
     void selectionChanged(int row);
 
