@@ -3,6 +3,7 @@
 #include "output/FooterDate.h"
 
 #include <QStringList>
+#include <vector>
 
 class ReportSurface;
 
@@ -39,7 +40,10 @@ public:
     static QString asOneLine(const QString& value);
 
 private:
-    QString longestFittingPrefix(const QString& word, double maxWidth) const;
+    // Cuts the word into lines of the width while the rest is wider; returns the rest.
+    QString cutToWidth(const QString& word, double maxWidth, QStringList& lines) const;
+    qsizetype lastFitting(const QString& word, const std::vector<qsizetype>& bounds,
+                          qsizetype first, qsizetype guess, double maxWidth) const;
 
     ReportSurface& m_g;
     FooterClock m_clock;
