@@ -10,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-constexpr qint64 kPageTop = 72;
-constexpr qint64 kBreakThreshold = 40;
 constexpr qint64 kFooterBelowMargin = 15;
 constexpr int kFooterFontSize = 10;
 const QColor kFooterColor(128, 128, 128);

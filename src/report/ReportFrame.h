@@ -14,6 +14,10 @@ class ReportFrame {
 public:
     // Distance between the baselines of two lines of 12-point text.
     static constexpr qint64 kLineStep = 16;
+    // The baseline of the first line on a page after a break.
+    static constexpr qint64 kPageTop = 72;
+    // The room a line needs above the lowest baseline the caller allows.
+    static constexpr qint64 kBreakThreshold = 40;
 
     explicit ReportFrame(ReportSurface& g, FooterClock clock = currentFooterDate);
 
