@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -16,6 +17,11 @@ QString withTabsAsBlanks(QString text)
 {
     return text.replace(QLatin1Char('\t'), kTabAsBlanks);
 }
+
+// Qt may take a character the report font lacks from a colour emoji font, whose glyphs are
+// bitmaps that a PDF shows as nothing. These outline fonts (Debian's fonts-symbola and
+// fonts-unifont) come first; what neither has still goes to the system's choice.
+const QStringList kOutlineFallbacks = {QStringLiteral("Symbola"), QStringLiteral("Unifont Upper")};
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device,
@@ -54,7 +60,14 @@ bool PainterSurface::drawsThisPage()
 
 QFont PainterSurface::currentFont() const
 {
-    QFont font(FontName());
+    // Fallback families work behind a real family only, not behind a name such as "Arial"
+    // that the system maps to another.
+    if (m_families.isEmpty() || m_familiesOf != FontName()) {
+        m_familiesOf = FontName();
+        m_families = QStringList(QFontInfo(QFont(m_familiesOf)).family()) + kOutlineFallbacks;
+    }
+    QFont font;
+    font.setFamilies(m_families);
     // Pixel size in the scaled painter is a size in points.
     font.setPixelSize(FontSize());
     font.setBold(Bold());

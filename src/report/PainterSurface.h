@@ -12,7 +12,8 @@ class QPainter;
 // The report surface over a QPainter on a printer or PDF writer: the whole paper in points,
 // whatever the device's resolution. Paper narrower or shorter than the least page is drawn
 // on as a page of at least that size, scaled down to fit the paper. A tab is drawn and
-// measured as four blanks.
+// measured as four blanks. Characters the font lacks come from outline emoji fonts before
+// the system's choice, which may be a colour font whose bitmaps a PDF cannot show.
 //
 // Only the chosen pages (all when none are chosen) reach the device, one device page each;
 // the others are laid out and dropped. The painter begins on the device when the first
@@ -37,6 +38,8 @@ private:
 
     QPainter& m_painter;
     QPagedPaintDevice& m_device;
+    mutable QString m_familiesOf;
+    mutable QStringList m_families; // the font name's family, then outline emoji fonts
     QPageRanges m_chosenPages;
     int m_page = 1;
     bool m_drawing = false;

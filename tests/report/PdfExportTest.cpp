@@ -90,6 +90,11 @@ public:
     {
         return m_doc.getSelectionAtIndex(page, int(index), int(length)).boundingRectangle();
     }
+    // The page drawn as a reader shows it, scale pixels to the point.
+    QImage image(int page, int scale) const
+    {
+        return m_doc.render(page, (pageSize(page) * scale).toSize());
+    }
 
 private:
     mutable QPdfDocument m_doc;
@@ -669,6 +674,41 @@ TEST_F(PdfExportTest, PrintingGivesTheChosenPagesAndKeepsTheFooterClearOfTextOnA
             EXPECT_LT(ink.bottom(), chosen.box(page, QStringLiteral("Created with")).top());
         }
         QFile::remove(path);
+    }
+}
+
+TEST_F(PdfExportTest, EmojiAreDrawnNotLeftBlank)
+{
+    // Each between two words, as Qt's PDF text layer does not give back characters beyond
+    // U+FFFF. U+1FAE9 is newer than every font here: it gets the missing-glyph box.
+    const QString line = QStringLiteral(
+        "tomato 🍅 chef 👩‍🍳 onion 🧅 sparkle ✨ unknown \U0001FAE9 done");
+    const QStringList words = line.split(u' ');
+    const qint64 id = insertFull(QStringLiteral("Salad"), line, QStringLiteral("[]"));
+    // A desktop that gives the report font's missing characters to the colour font first.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
+                                                         QStringLiteral("Noto Color Emoji")});
+    const PdfPages pdf(exportTo(id, QStringLiteral("Salad"), QStringLiteral("emoji.pdf")));
+    QFont::removeSubstitutions(QStringLiteral("Arial"));
+    ASSERT_TRUE(pdf.loaded());
+    constexpr int kScale = 4;
+    const QImage page = pdf.image(0, kScale);
+    for (qsizetype i = 1; i < words.size(); i += 2) {
+        SCOPED_TRACE(words[i].toStdString());
+        const QRectF before = pdf.box(0, words[i - 1]);
+        const QRectF after = pdf.box(0, words[i + 1]);
+        ASSERT_TRUE(onOneLine(before, after));
+        const QRect between =
+            QRectF(QPointF(before.right(), before.top()), QPointF(after.left(), after.bottom()))
+                .toRect();
+        int inked = 0;
+        for (int y = between.top() * kScale; y < between.bottom() * kScale; ++y) {
+            for (int x = between.left() * kScale; x < between.right() * kScale; ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                inked += qAlpha(pixel) > 128 && qGray(pixel) < 128;
+            }
+        }
+        EXPECT_GT(inked, 40);
     }
 }
 
