@@ -60,11 +60,11 @@ QPageRanges chosenPages(const QPrinter& printer)
 
 // Draws the chosen pages, beginning the painter on the first. False after a failure, which it
 // has told: a job that could not start, or a page that could not be drawn.
-bool drawChosenPages(QPainter& painter, QPagedPaintDevice& device, const QPrinter& printer,
+bool drawChosenPages(QPainter& painter, QPagedPaintDevice& device, const QPageRanges& pages,
                      const RecipePrintRecord& record)
 {
     try {
-        PainterSurface surface(painter, device, leastReportPage(), chosenPages(printer));
+        PainterSurface surface(painter, device, leastReportPage(), pages);
         DrawRecipeReport(surface, record);
         return true;
     } catch (const RuntimeException& e) {
@@ -78,7 +78,7 @@ bool drawChosenPages(QPainter& painter, QPagedPaintDevice& device, const QPrinte
 void printOnPrinter(QPrinter& printer, const RecipePrintRecord& record)
 {
     QPainter painter;
-    drawChosenPages(painter, printer, printer, record);
+    drawChosenPages(painter, printer, chosenPages(printer), record);
     // Ends the job: the pages drawn so far go to the printer, also after a failure.
     if (painter.isActive()) {
         painter.end();
@@ -98,7 +98,8 @@ void printToPdfFile(const QPrinter& printer, const RecipePrintRecord& record)
     writer.setTitle(printer.docName());
     writer.setCreator(printer.creator());
     QPainter painter;
-    if (!drawChosenPages(painter, writer, printer, record) || !painter.isActive()) {
+    // An inactive painter drew nothing: the chosen pages lie past the report's end.
+    if (!drawChosenPages(painter, writer, chosenPages(printer), record) || !painter.isActive()) {
         return;
     }
     painter.end();
