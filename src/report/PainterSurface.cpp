@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,48 +18,77 @@ QString withTabsAsBlanks(QString text)
     return text.replace(QLatin1Char('\t'), kTabAsBlanks);
 }
 
-// The report's columns are placed for Letter: narrower paper gets the Letter-wide page
-// drawn smaller, never columns of no width.
-constexpr double kLetterWidth = 612;
+// Qt may take a character the report font lacks from a colour emoji font, whose glyphs are
+// bitmaps that a PDF shows as nothing. These outline fonts (Debian's fonts-symbola and
+// fonts-unifont) come first; what neither has still goes to the system's choice.
+const QStringList kOutlineFallbacks = {QStringLiteral("Symbola"), QStringLiteral("Unifont Upper")};
 } // namespace
 
-PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device)
-    : m_painter(painter), m_device(device)
+PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device,
+                               const QSizeF& leastPage, const QPageRanges& chosenPages)
+    : m_painter(painter), m_device(device), m_chosenPages(chosenPages)
 {
     const QRectF paper = device.pageLayout().fullRect(QPageLayout::Point);
-    const double fit = std::min(1.0, paper.width() / kLetterWidth);
-    m_width = paper.width() / fit;
-    m_height = paper.height() / fit;
-    const double scale = device.logicalDpiX() / 72.0 * fit;
-    m_painter.resetTransform();
-    m_painter.scale(scale, scale);
+    const double fit =
+        std::min({1.0, paper.width() / leastPage.width(), paper.height() / leastPage.height()});
+    // At least the least page, also where dividing by the fit rounds down.
+    m_width = std::max(paper.width() / fit, leastPage.width());
+    m_height = std::max(paper.height() / fit, leastPage.height());
+    m_scale = device.logicalDpiX() / 72.0 * fit;
+}
+
+bool PainterSurface::isChosen() const
+{
+    return m_chosenPages.isEmpty() || m_chosenPages.contains(m_page);
+}
+
+bool PainterSurface::drawsThisPage()
+{
+    if (!isChosen()) {
+        return false;
+    }
+    if (!m_drawing) {
+        if (!m_painter.isActive() && !m_painter.begin(&m_device)) {
+            throw base::IOException(QStringLiteral("The print job could not be started."));
+        }
+        m_painter.resetTransform();
+        m_painter.scale(m_scale, m_scale);
+        m_drawing = true;
+    }
+    return true;
 }
 
 QFont PainterSurface::currentFont() const
 {
-    QFont font(FontName());
+    // Fallback families work behind a real family only, not behind a name such as "Arial"
+    // that the system maps to another.
+    if (m_families.isEmpty() || m_familiesOf != FontName()) {
+        m_familiesOf = FontName();
+        m_families = QStringList(QFontInfo(QFont(m_familiesOf)).family()) + kOutlineFallbacks;
+    }
+    QFont font;
+    font.setFamilies(m_families);
     // Pixel size in the scaled painter is a size in points.
     font.setPixelSize(FontSize());
     font.setBold(Bold());
     return font;
 }
 
-void PainterSurface::applyState()
-{
-    m_painter.setFont(currentFont());
-    m_painter.setPen(DrawingColor());
-}
-
 void PainterSurface::DrawText(const QString& text, double x, double y)
 {
-    applyState();
-    m_painter.drawText(QPointF(x, y), withTabsAsBlanks(text));
+    if (drawsThisPage()) {
+        m_painter.setFont(currentFont());
+        m_painter.setPen(DrawingColor());
+        m_painter.drawText(QPointF(x, y), withTabsAsBlanks(text));
+    }
 }
 
 void PainterSurface::DrawLine(double x1, double y1, double x2, double y2)
 {
-    applyState();
-    m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    if (drawsThisPage()) {
+        m_painter.setPen(DrawingColor());
+        m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
 }
 
 double PainterSurface::TextWidth(const QString& text) const
@@ -68,7 +98,9 @@ double PainterSurface::TextWidth(const QString& text) const
 
 void PainterSurface::NextPage()
 {
-    if (!m_device.newPage()) {
+    ++m_page;
+    // The device's page in hand is blank until a chosen page is drawn on it.
+    if (m_drawing && isChosen() && !m_device.newPage()) {
         throw base::IOException(QStringLiteral("Could not start a new page"));
     }
 }

@@ -44,7 +44,7 @@ bool writeRecipePdf(QIODevice& out, const RecipePrintRecord& record, const QStri
     if (!painter.begin(&writer)) {
         return false;
     }
-    PainterSurface surface(painter, writer);
+    PainterSurface surface(painter, writer, leastReportPage());
     DrawRecipeReport(surface, record, std::move(clock));
     painter.end();
     return true;

@@ -126,6 +126,13 @@ qint64 drawSectionHeader(ReportFrame& frame, const char* header, qint64 y, qint6
 
 } // namespace
 
+QSizeF leastReportPage()
+{
+    constexpr double kLetterWidth = 612;
+    return {kLetterWidth, double(ReportFrame::kPageTop + ReportFrame::kBreakThreshold +
+                                 kBelowBottomMargin + kMargin)};
+}
+
 void DrawRecipeReport(ReportSurface& g, const RecipePrintRecord& record, FooterClock clock)
 {
     ReportFrame frame(g, std::move(clock));

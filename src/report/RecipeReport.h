@@ -2,6 +2,8 @@
 
 #include "output/FooterDate.h"
 
+#include <QSizeF>
+
 class ReportSurface;
 struct RecipePrintRecord;
 
@@ -10,3 +12,8 @@ struct RecipePrintRecord;
 // Drawing failures pass to the caller.
 void DrawRecipeReport(ReportSurface& g, const RecipePrintRecord& record,
                       FooterClock clock = currentFooterDate);
+
+// The least page, in points, that the report is laid out on: Letter's width, for its
+// columns, and the height that holds a line of text between the top margin and the footer.
+// Smaller paper shows this page scaled down.
+QSizeF leastReportPage();

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 using base::RuntimeException;
@@ -51,6 +52,64 @@ void writePdfAtomically(const QString& path, const RecipePrintRecord& record,
     PdfWindow::instance()->Show();
 }
 
+// Pages the user chose in the print dialog; none means all.
+QPageRanges chosenPages(const QPrinter& printer)
+{
+    return printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+}
+
+// Draws the chosen pages, beginning the painter on the first. False after a failure, which it
+// has told: a job that could not start, or a page that could not be drawn.
+bool drawChosenPages(QPainter& painter, QPagedPaintDevice& device, const QPageRanges& pages,
+                     const RecipePrintRecord& record)
+{
+    try {
+        PainterSurface surface(painter, device, leastReportPage(), pages);
+        DrawRecipeReport(surface, record);
+        return true;
+    } catch (const RuntimeException& e) {
+        message((painter.isActive() ? QStringLiteral("Error printing recipe: ")
+                                    : QStringLiteral("Could not access printer: ")) +
+                e.Message);
+        return false;
+    }
+}
+
+void printOnPrinter(QPrinter& printer, const RecipePrintRecord& record)
+{
+    QPainter painter;
+    drawChosenPages(painter, printer, chosenPages(printer), record);
+    // Ends the job: the pages drawn so far go to the printer, also after a failure.
+    if (painter.isActive()) {
+        painter.end();
+    }
+}
+
+// Drawn in memory on the printer's paper, then saved as the other outputs are: a failed
+// write tells why and leaves an earlier file whole.
+void printToPdfFile(const QPrinter& printer, const RecipePrintRecord& record)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    const QPageLayout paper = printer.pageLayout();
+    writer.setPageLayout(QPageLayout(paper.pageSize(), paper.orientation(), {}));
+    writer.setResolution(printer.resolution());
+    writer.setTitle(printer.docName());
+    writer.setCreator(printer.creator());
+    QPainter painter;
+    // An inactive painter drew nothing: the chosen pages lie past the report's end.
+    if (!drawChosenPages(painter, writer, chosenPages(printer), record) || !painter.isActive()) {
+        return;
+    }
+    painter.end();
+    try {
+        base::saveAtomically(printer.outputFileName(), pdf.data());
+    } catch (const RuntimeException& e) {
+        message(QStringLiteral("Error printing recipe: ") + e.Message);
+    }
+}
+
 } // namespace
 
 void printRecipeReport(qint64 recipeId)
@@ -74,19 +133,11 @@ void printRecipeReport(qint64 recipeId, QPrinter& printer)
         return;
     }
     printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        message(QStringLiteral("Could not access printer: The print job could not be started."));
-        return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        printToPdfFile(printer, *record);
+    } else {
+        printOnPrinter(printer, *record);
     }
-    try {
-        PainterSurface surface(painter, printer);
-        DrawRecipeReport(surface, *record);
-    } catch (const RuntimeException& e) {
-        message(QStringLiteral("Error printing recipe: ") + e.Message);
-    }
-    // Ends the job: the pages drawn so far go to the printer, also after a failure.
-    painter.end();
 }
 
 void exportRecipePdf(qint64 recipeId, const QString& recipeName)

@@ -7,14 +7,24 @@
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace {
-constexpr qint64 kPageTop = 72;
-constexpr qint64 kBreakThreshold = 40;
 constexpr qint64 kFooterBelowMargin = 15;
 constexpr int kFooterFontSize = 10;
 const QColor kFooterColor(128, 128, 128);
 const QString kBullet = QStringLiteral("\u2022 ");
+
+// Where the word's graphemes start, then its length.
+std::vector<qsizetype> graphemeBounds(const QString& word)
+{
+    std::vector<qsizetype> bounds{0};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+        bounds.push_back(next);
+    }
+    return bounds;
+}
 
 // Paragraphs end at line ends and at the Unicode line and paragraph separators.
 QStringList paragraphsOf(const QString& text)
@@ -131,16 +141,11 @@ QStringList ReportFrame::wrapParagraph(const QString& paragraph, double maxWidth
             current = candidate;
             continue;
         }
+        const bool wordFitsAlone = !current.isEmpty() && m_g.TextWidth(word) <= maxWidth;
         if (!current.isEmpty()) {
             lines << current;
         }
-        current = word;
-        // Each piece takes at least one character, however narrow the width.
-        while (!current.isEmpty() && m_g.TextWidth(current) > maxWidth) {
-            const QString piece = longestFittingPrefix(current, maxWidth);
-            lines << piece;
-            current = current.mid(piece.size());
-        }
+        current = wordFitsAlone ? word : cutToWidth(word, maxWidth, lines);
     }
     if (!current.isEmpty()) {
         lines << current;
@@ -148,17 +153,57 @@ QStringList ReportFrame::wrapParagraph(const QString& paragraph, double maxWidth
     return lines;
 }
 
-// At least one character (grapheme), so every word makes progress.
-QString ReportFrame::longestFittingPrefix(const QString& word, double maxWidth) const
+// Each piece is the longest run of whole graphemes that fits, and at least one, so every
+// word makes progress. A piece's search starts from the length of the one before, so a
+// word costs time linear in its length, not in its length times its pieces.
+QString ReportFrame::cutToWidth(const QString& word, double maxWidth, QStringList& lines) const
 {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
-    qsizetype fits = graphemes.toNextBoundary();
-    for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next < word.size();
-         next = graphemes.toNextBoundary()) {
-        if (m_g.TextWidth(word.left(next)) > maxWidth) {
+    const std::vector<qsizetype> bounds = graphemeBounds(word);
+    const auto count = qsizetype(bounds.size()) - 1;
+    qsizetype first = 0;
+    qsizetype guess = 1;
+    while (first < count) {
+        const qsizetype last = lastFitting(word, bounds, first, guess, maxWidth);
+        if (last == count) {
             break;
         }
-        fits = next;
+        lines << word.mid(bounds[size_t(first)], bounds[size_t(last)] - bounds[size_t(first)]);
+        guess = last - first;
+        first = last;
     }
-    return word.left(fits);
+    return word.mid(bounds[size_t(first)]);
+}
+
+// The end (in graphemes) of the longest piece from first that fits, at least first + 1:
+// steps that double from the guess bracket the end, and halving the bracket finds it.
+qsizetype ReportFrame::lastFitting(const QString& word, const std::vector<qsizetype>& bounds,
+                                   qsizetype first, qsizetype guess, double maxWidth) const
+{
+    const auto count = qsizetype(bounds.size()) - 1;
+    const auto fits = [&](qsizetype last) {
+        const qsizetype start = bounds[size_t(first)];
+        return m_g.TextWidth(word.mid(start, bounds[size_t(last)] - start)) <= maxWidth;
+    };
+    qsizetype good = first + 1; // taken even when it does not fit
+    qsizetype bad = count + 1;  // past the end
+    qsizetype probe = std::clamp(first + guess, good, count);
+    qsizetype step = 1;
+    if (fits(probe)) {
+        good = probe;
+        for (; good < count && bad > count; step *= 2) {
+            probe = std::min(good + step, count);
+            (fits(probe) ? good : bad) = probe;
+        }
+    } else {
+        bad = probe;
+        for (; bad - step > good && bad == probe; step *= 2) {
+            probe = bad - step;
+            (fits(probe) ? good : bad) = probe;
+        }
+    }
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return good;
 }

@@ -3,6 +3,7 @@
 #include "output/FooterDate.h"
 
 #include <QStringList>
+#include <vector>
 
 class ReportSurface;
 
@@ -13,6 +14,10 @@ class ReportFrame {
 public:
     // Distance between the baselines of two lines of 12-point text.
     static constexpr qint64 kLineStep = 16;
+    // The baseline of the first line on a page after a break.
+    static constexpr qint64 kPageTop = 72;
+    // The room a line needs above the lowest baseline the caller allows.
+    static constexpr qint64 kBreakThreshold = 40;
 
     explicit ReportFrame(ReportSurface& g, FooterClock clock = currentFooterDate);
 
@@ -39,7 +44,10 @@ public:
     static QString asOneLine(const QString& value);
 
 private:
-    QString longestFittingPrefix(const QString& word, double maxWidth) const;
+    // Cuts the word into lines of the width while the rest is wider; returns the rest.
+    QString cutToWidth(const QString& word, double maxWidth, QStringList& lines) const;
+    qsizetype lastFitting(const QString& word, const std::vector<qsizetype>& bounds,
+                          qsizetype first, qsizetype guess, double maxWidth) const;
 
     ReportSurface& m_g;
     FooterClock m_clock;

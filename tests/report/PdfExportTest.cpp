@@ -83,7 +83,17 @@ public:
         if (index < 0) {
             return {};
         }
-        return m_doc.getSelectionAtIndex(page, int(index), int(needle.size())).boundingRectangle();
+        return box(page, index, needle.size());
+    }
+    // The box of the characters from index on, as the page's text counts them.
+    QRectF box(int page, qsizetype index, qsizetype length) const
+    {
+        return m_doc.getSelectionAtIndex(page, int(index), int(length)).boundingRectangle();
+    }
+    // The page drawn as a reader shows it, scale pixels to the point.
+    QImage image(int page, int scale) const
+    {
+        return m_doc.render(page, (pageSize(page) * scale).toSize());
     }
 
 private:
@@ -139,15 +149,21 @@ protected:
     }
 
     // Prints the recipe on that paper into a PDF file of the data folder; returns its path.
-    QString printToFile(qint64 id, QPageSize::PageSizeId size, const QString& fileName,
-                        QPageLayout::Orientation orientation = QPageLayout::Portrait)
+    // A first page of 0 prints all pages, as the print dialog's default does.
+    QString printToFile(qint64 id, const QPageSize& size, const QString& fileName,
+                        QPageLayout::Orientation orientation = QPageLayout::Portrait,
+                        int fromPage = 0, int toPage = 0)
     {
         const QString path = dataPath(fileName);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(size));
+        printer.setPageSize(size);
         printer.setPageOrientation(orientation);
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
         dialogs->printerAnswers.push_back(true);
         printRecipeReport(id, printer);
         return path;
@@ -407,8 +423,12 @@ TEST_F(PdfExportTest, FileOutputsKeepTheSystemsReasonOnAFullDisk)
         qint64 recipe;
         QString message;
     };
+    const auto printToEarlier = [this](qint64 recipe, const QString&) {
+        printToFile(recipe, QPageSize::Letter, QStringLiteral("earlier.out"));
+    };
     const Case cases[] = {
         {"PDF", exportRecipePdf, id, QStringLiteral("Error creating PDF: ")},
+        {"Print to File", printToEarlier, id, QStringLiteral("Error printing recipe: ")},
         {"HTML", exportRecipeHtml, id, QStringLiteral("Error saving HTML file: ")},
         {"short HTML", exportRecipeHtml, shortId, QStringLiteral("Error saving HTML file: ")},
         {"Word", exportRecipeWord, id,
@@ -597,6 +617,99 @@ TEST_F(PdfExportTest, PrintingFitsEveryPaperSizeAndLosesNoText)
         }
     }
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('|').toStdString();
+}
+
+TEST_F(PdfExportTest, PrintingGivesTheChosenPagesAndKeepsTheFooterClearOfTextOnAnyPaper)
+{
+    QStringList steps;
+    for (int i = 1; i <= 60; ++i) {
+        steps << QStringLiteral("Step %1: stir the pot gently.").arg(i);
+    }
+    const qint64 id = insertFull(QStringLiteral("Soup"), steps.join(u'\n'),
+                                 QStringLiteral(R"([{"name":"Leeks","quantity":"2"}])"));
+    const QPageSize letter(QPageSize::Letter);
+    const QPageSize shortWide(QSizeF(200, 40), QPageSize::Millimeter);
+    const struct {
+        const char* label;
+        QPageSize paper;
+        int from; // 0: all pages
+        int to;
+        int pages; // printed; -1: as many as the whole report
+    } cases[] = {
+        {"Letter, all", letter, 0, 0, 3},
+        {"Letter, page 2", letter, 2, 2, 1},
+        {"Letter, pages 2 to 3", letter, 2, 3, 2},
+        {"Letter, from the last page on", letter, 3, 9, 1},
+        {"Letter, past the end", letter, 4, 9, 0},
+        {"200 x 40 mm", shortWide, 0, 0, -1},
+        {"200 x 40 mm, pages 3 to 4", shortWide, 3, 4, 2},
+        {"200 x 45 mm", QPageSize(QSizeF(200, 45), QPageSize::Millimeter), 0, 0, -1},
+        {"89 x 28 mm label", QPageSize(QSizeF(89, 28), QPageSize::Millimeter), 0, 0, -1},
+    };
+    // The text above the footer; the footer is drawn last on every page.
+    const auto body = [](const PdfPages& pdf, int page) {
+        const QString text = pdf.text(page);
+        return text.left(text.indexOf(QStringLiteral("Created with Pantrelle - ")));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const PdfPages whole(printToFile(id, c.paper, QStringLiteral("whole.pdf")));
+        const QString path = printToFile(id, c.paper, QStringLiteral("chosen.pdf"),
+                                         QPageLayout::Portrait, c.from, c.to);
+        ASSERT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('|').toStdString();
+        if (c.pages == 0) {
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        const PdfPages chosen(path);
+        ASSERT_EQ(chosen.pageCount(), c.pages < 0 ? whole.pageCount() : c.pages);
+        for (int page = 0; page < chosen.pageCount(); ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(chosen.text(page).count(QStringLiteral("Created with Pantrelle - ")), 1);
+            const QString above = body(chosen, page);
+            EXPECT_EQ(above, body(whole, std::max(c.from, 1) - 1 + page));
+            ASSERT_FALSE(above.trimmed().isEmpty());
+            const QRectF ink = chosen.box(page, 0, above.size());
+            EXPECT_GE(ink.top(), 0);
+            EXPECT_LT(ink.bottom(), chosen.box(page, QStringLiteral("Created with")).top());
+        }
+        QFile::remove(path);
+    }
+}
+
+TEST_F(PdfExportTest, EmojiAreDrawnNotLeftBlank)
+{
+    // Each between two words, as Qt's PDF text layer does not give back characters beyond
+    // U+FFFF. U+1FAE9 is newer than every font here: it gets the missing-glyph box.
+    const QString line = QStringLiteral(
+        "tomato 🍅 chef 👩‍🍳 onion 🧅 sparkle ✨ unknown \U0001FAE9 done");
+    const QStringList words = line.split(u' ');
+    const qint64 id = insertFull(QStringLiteral("Salad"), line, QStringLiteral("[]"));
+    // A desktop that gives the report font's missing characters to the colour font first.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
+                                                         QStringLiteral("Noto Color Emoji")});
+    const PdfPages pdf(exportTo(id, QStringLiteral("Salad"), QStringLiteral("emoji.pdf")));
+    QFont::removeSubstitutions(QStringLiteral("Arial"));
+    ASSERT_TRUE(pdf.loaded());
+    constexpr int kScale = 4;
+    const QImage page = pdf.image(0, kScale);
+    for (qsizetype i = 1; i < words.size(); i += 2) {
+        SCOPED_TRACE(words[i].toStdString());
+        const QRectF before = pdf.box(0, words[i - 1]);
+        const QRectF after = pdf.box(0, words[i + 1]);
+        ASSERT_TRUE(onOneLine(before, after));
+        const QRect between =
+            QRectF(QPointF(before.right(), before.top()), QPointF(after.left(), after.bottom()))
+                .toRect();
+        int inked = 0;
+        for (int y = between.top() * kScale; y < between.bottom() * kScale; ++y) {
+            for (int x = between.left() * kScale; x < between.right() * kScale; ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                inked += qAlpha(pixel) > 128 && qGray(pixel) < 128;
+            }
+        }
+        EXPECT_GT(inked, 40);
+    }
 }
 
 TEST_F(PdfExportTest, MetadataDropsWhatXmlForbids)
