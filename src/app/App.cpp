@@ -41,7 +41,7 @@ void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& tabl
     int added = 0;
     for (const QString& value : table.defaults) {
         try {
-            LookupStore(db, table.table, table.valueColumn).add(value);
+            LookupStore(db, table.table, table.valueColumn()).add(value);
             ++added;
             DebugLog(table.storedPrefix() + value);
         } catch (const DatabaseException& e) {

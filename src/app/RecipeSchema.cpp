@@ -40,17 +40,17 @@ QStringList createStatements()
 const std::vector<LookupTable>& lookupTables()
 {
     static const std::vector<LookupTable> tables{
-        {QStringLiteral("Categories"), QStringLiteral("Category"), CreateCategories,
+        {QStringLiteral("Categories"), RecipeColumnId::Category, CreateCategories,
          fromUtf8({"Breakfast", "Brunch", "Lunch", "Dinner", "Dessert", "Appetizers",
                    "Soups & Stews", "Salads", "Side Dishes", "Beverages", "Vegetarian", "Vegan",
                    "Gluten-Free", "Dairy-Free", "Quick Meals", "Slow Cooker", "Instant Pot"}),
          QStringLiteral("category"), QStringLiteral("categories")},
-        {QStringLiteral("Cuisine"), QStringLiteral("Cuisine Type"), CreateCuisine,
+        {QStringLiteral("Cuisine"), RecipeColumnId::CuisineType, CreateCuisine,
          fromUtf8({"Italian", "Mexican", "American", "French", "Japanese", "Chinese", "Indian",
                    "Thai", "Greek", "Spanish", "Middle Eastern", "Caribbean", "Vietnamese",
                    "Korean", "British", "Turkish", "African", "Mediterranean"}),
          QStringLiteral("cuisine type"), QStringLiteral("cuisine types")},
-        {QStringLiteral("Method"), QStringLiteral("Cooking Method"), CreateMethod,
+        {QStringLiteral("Method"), RecipeColumnId::CookingMethod, CreateMethod,
          fromUtf8({"Bake",     "Roast",       "Grill",
                    "Broil",    "Rotisserie",  "Saut\u00e9",
                    "Deep-Fry", "Shallow-Fry", "Stir-fry",
@@ -62,6 +62,11 @@ const std::vector<LookupTable>& lookupTables()
          QStringLiteral("cooking method"), QStringLiteral("cooking methods")},
     };
     return tables;
+}
+
+QString LookupTable::valueColumn() const
+{
+    return recipeColumn(column).name;
 }
 
 QString LookupTable::createdLine() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RecipeColumns.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -19,12 +21,14 @@ QStringList createStatements();
 // A lookup table with its default values and the texts the first run reports.
 struct LookupTable {
     QString table;
-    QString valueColumn;
+    RecipeColumnId column; // of Recipes, which holds the values the table lists
     QString createStatement;
     QStringList defaults;
     QString noun;   // one value, as the texts name it: "category"
     QString plural; // several values: "categories"
 
+    // The column of the table that holds its values: named as the column of Recipes.
+    QString valueColumn() const;
     QString createdLine() const;   // debug line after a successful CREATE TABLE
     QString storedPrefix() const;  // debug line before a stored value
     QString refusedPrefix() const; // debug line before a refused value

@@ -71,7 +71,8 @@ std::optional<std::vector<Recipe>> RecipeEditSession::loadStoredRecipe(qint64 re
     }
 }
 
-void RecipeEditSession::rememberLoaded(const Recipe& stored, const QHash<QString, QVariant>& shown)
+void RecipeEditSession::rememberLoaded(const Recipe& stored,
+                                       const QHash<RecipeColumnId, QVariant>& shown)
 {
     m_loaded = stored;
     m_loadedValues = shown;
@@ -145,7 +146,7 @@ RecipeInput RecipeEditSession::input(const FormReading& form) const
     // A kept column holds its stored value, which the read-back compares, even where loading
     // had to change it to show it.
     for (const RecipeColumn& column : recipeColumns()) {
-        if (input.keptColumns.contains(column.column)) {
+        if (input.keptColumns.contains(column.id)) {
             input.recipe.*column.field = m_loaded.*column.field;
         }
     }

@@ -12,7 +12,7 @@
 // What the editor form holds: the recipe as typed, and what the controls of each column show.
 struct FormReading {
     Recipe typed;
-    QHash<QString, QVariant> shown;
+    QHash<RecipeColumnId, QVariant> shown;
 };
 // Reads the form; each step of saving reads it anew, since reading writes debug lines.
 using FormReader = std::function<FormReading()>;
@@ -40,7 +40,7 @@ public:
     // failure was reported.
     std::optional<std::vector<Recipe>> loadStoredRecipe(qint64 recipeId);
     // The stored row the form shows, and what its controls show of it.
-    void rememberLoaded(const Recipe& stored, const QHash<QString, QVariant>& shown);
+    void rememberLoaded(const Recipe& stored, const QHash<RecipeColumnId, QVariant>& shown);
 
     // Stores the form in the mode's way; View stores nothing. True when the editor may close.
     bool store(const FormReader& readForm, int ingredientCount);
@@ -61,5 +61,5 @@ private:
     qint64 m_recipeId = 0;
     Recipe m_loaded;
     // What the form showed once the recipe was loaded, by column (none in Add mode).
-    QHash<QString, QVariant> m_loadedValues;
+    QHash<RecipeColumnId, QVariant> m_loadedValues;
 };

@@ -31,7 +31,7 @@ bool confirmNewRecipe(RecipeStore& store)
     }
     try {
         DebugLog(QStringLiteral("Saved ingredients JSON: ") +
-                 stored->value(QStringLiteral("Ingredients")));
+                 stored->value(RecipeColumnId::Ingredients));
     } catch (const RuntimeException& e) {
         DebugLog(QStringLiteral("Error reading saved ingredients: ") + e.Message);
     }
@@ -44,12 +44,12 @@ QString readBackUpdated(const Recipe& stored, qint64 id)
 {
     QString storedName;
     try {
-        storedName = stored.value(QStringLiteral("Name"));
+        storedName = stored.value(RecipeColumnId::Name);
         DebugLog(QStringLiteral("Record verified with ID: ") + QString::number(id) +
                  QStringLiteral(", Name: ") + storedName);
         try {
             DebugLog(QStringLiteral("Updated ingredients JSON verified: ") +
-                     stored.value(QStringLiteral("Ingredients")));
+                     stored.value(RecipeColumnId::Ingredients));
         } catch (const RuntimeException& e) {
             DebugLog(QStringLiteral("Error reading updated ingredients: ") + e.Message);
         }

@@ -12,7 +12,7 @@ class RecipeStore;
 // the user left as they were loaded, which an update keeps as stored.
 struct RecipeInput {
     Recipe recipe;
-    QSet<QString> keptColumns;
+    QSet<RecipeColumnId> keptColumns;
 };
 
 // Reads the recipe off the form. Each way of storing reads it at its own step, since

@@ -35,7 +35,7 @@ std::vector<std::pair<QString, QStringList>> tablesThatMustExist()
     std::vector<std::pair<QString, QStringList>> tables{
         {QStringLiteral("Recipes"), QStringList{QStringLiteral("id")} + recipeColumnNames()}};
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        tables.push_back({lookup.table, {QStringLiteral("id"), lookup.valueColumn}});
+        tables.push_back({lookup.table, {QStringLiteral("id"), lookup.valueColumn()}});
     }
     return tables;
 }

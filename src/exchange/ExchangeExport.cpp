@@ -60,13 +60,13 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     Recipe exported;
     for (const RecipeColumn& column : recipeColumns()) {
         exported.*column.field =
-            withoutNul(stored->value(column.column), QStringLiteral("exported ") + column.column);
+            withoutNul(stored->value(column.id), QStringLiteral("exported ") + column.name);
     }
 
     // The lookup columns of a recipe carry the names of the lookup tables' value columns.
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        ExportLookupData(exportDb, lookup.table, lookup.valueColumn,
-                         exported.value(lookup.valueColumn));
+        ExportLookupData(exportDb, lookup.table, lookup.valueColumn(),
+                         exported.value(lookup.column));
     }
 
     try {
@@ -86,7 +86,7 @@ void refuseWhatImportRefuses(platform::SQLiteDatabase& exportDb)
     try {
         RecipeStore(exportDb).first();
         for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-            LookupStore(exportDb, lookup.table, lookup.valueColumn).offeredValues();
+            LookupStore(exportDb, lookup.table, lookup.valueColumn()).offeredValues();
         }
     } catch (const DatabaseException& e) {
         sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, previous);

@@ -67,7 +67,7 @@ ImportFileCheck checkImportFile(platform::SQLiteDatabase& importDb)
     try {
         RecipeStore(importDb).first();
         for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-            LookupStore(importDb, lookup.table, lookup.valueColumn).offeredValues();
+            LookupStore(importDb, lookup.table, lookup.valueColumn()).offeredValues();
         }
     } catch (const DatabaseException& e) {
         if (tooLong(e)) {
@@ -89,8 +89,8 @@ std::optional<RecipeImportRecord> GetImportRecipeData(platform::SQLiteDatabase& 
         RecipeImportRecord record;
         for (const RecipeColumn& column : recipeColumns()) {
             // An optional column the file lacks counts as empty.
-            record.setValue(column.key, column.required ? recipe->value(column.column)
-                                                        : recipe->valueOr(column.column, {}));
+            record.setValue(column.key(), column.required ? recipe->value(column.id)
+                                                          : recipe->valueOr(column.id, {}));
         }
         return record;
     } catch (const DatabaseException& e) {

@@ -31,7 +31,7 @@ LookupMergeFailures ImportLookupData(platform::SQLiteDatabase& importDb,
 {
     LookupMergeFailures failures;
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn, failures);
+        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn(), failures);
     }
     return failures;
 }
@@ -104,7 +104,7 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
 {
     Recipe recipe;
     for (const RecipeColumn& column : recipeColumns()) {
-        recipe.*column.field = record.value(column.key);
+        recipe.*column.field = record.value(column.key());
     }
     try {
         RecipeStore(recipes).insertImported(recipe);
@@ -112,5 +112,5 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
         throw base::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
     }
     DebugLog(QStringLiteral("Recipe imported successfully: ") +
-             record.value(QStringLiteral("Name")));
+             record.value(recipeColumn(RecipeColumnId::Name).key()));
 }

@@ -114,7 +114,7 @@ TEST_F(RecipeStoreTest, StoresUpdatesListsAndDeletesRecipes)
     edited.name = "Leek Soup";
     edited.description = "Never written";
     edited.servings = "";
-    store.update(edited, id, {"Description"});
+    store.update(edited, id, {RecipeColumnId::Description});
     const std::optional<Recipe> updated = store.readBack(id);
     ASSERT_TRUE(updated);
     EXPECT_EQ(updated->name, "Leek Soup");
