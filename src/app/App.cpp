@@ -1,12 +1,12 @@
 #include "app/App.h"
 
-#include "app/RecipeSchema.h"
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "base/ReplacementFile.h"
 #include "platform/Dialogs.h"
 #include "platform/UnexpectedError.h"
 #include "store/LookupStore.h"
+#include "store/RecipeSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +41,7 @@ void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& tabl
     int added = 0;
     for (const QString& value : table.defaults) {
         try {
-            LookupStore(db, table.table, table.valueColumn()).add(value);
+            LookupStore(db, table).add(value);
             ++added;
             DebugLog(table.storedPrefix() + value);
         } catch (const DatabaseException& e) {

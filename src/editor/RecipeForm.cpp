@@ -272,9 +272,10 @@ void RecipeForm::attachHelpers()
     for (QPlainTextEdit* area : {txtDescription, txtInstructions}) {
         new platform::SpellHighlighter(area);
     }
-    m_categories = std::make_unique<LookupPopup>(popCategoryFilter, LookupPopup::Category);
-    m_cuisines = std::make_unique<LookupPopup>(popCuisine, LookupPopup::Cuisine);
-    m_methods = std::make_unique<LookupPopup>(popCookingMethod, LookupPopup::CookingMethod);
+    using RecipeSchema::Lookup;
+    m_categories = std::make_unique<LookupPopup>(popCategoryFilter, Lookup::Categories);
+    m_cuisines = std::make_unique<LookupPopup>(popCuisine, Lookup::Cuisine);
+    m_methods = std::make_unique<LookupPopup>(popCookingMethod, Lookup::Method);
     m_ingredients = std::make_unique<IngredientListEditor>(IngredientControls{
         lstIngredients, txtIngName, txtIngQuantity, txtIngUnit, btnAddIngredient, txtInstructions});
 }

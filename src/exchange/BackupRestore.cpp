@@ -2,13 +2,13 @@
 
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
-#include "app/RecipeSchema.h"
 #include "base/Exceptions.h"
 #include "platform/Dialogs.h"
 #include "platform/sqlite/DatabaseContents.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/RecipeColumns.h"
+#include "store/RecipeSchema.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "store/RecipeStore.h"
-#include "app/RecipeSchema.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeSchema.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/RecipeSchema.h"
+#include "store/RecipeSchema.h"
 
 namespace RecipeSchema {
 
@@ -62,6 +62,20 @@ const std::vector<LookupTable>& lookupTables()
          QStringLiteral("cooking method"), QStringLiteral("cooking methods")},
     };
     return tables;
+}
+
+const LookupTable& lookupTable(Lookup which)
+{
+    return lookupTables().at(size_t(which));
+}
+
+QStringList tableNames()
+{
+    QStringList names{QStringLiteral("Recipes")};
+    for (const LookupTable& lookup : lookupTables()) {
+        names << lookup.table;
+    }
+    return names;
 }
 
 QString LookupTable::valueColumn() const

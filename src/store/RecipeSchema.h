@@ -17,6 +17,8 @@ extern const QString CreateMethod;
 
 // The four statements in creation order: Recipes, Categories, Cuisine, Method.
 QStringList createStatements();
+// The names of the four tables, in the same order.
+QStringList tableNames();
 
 // A lookup table with its default values and the texts the first run reports.
 struct LookupTable {
@@ -36,6 +38,10 @@ struct LookupTable {
     QString failureText() const;   // message box when the CREATE TABLE fails
 };
 
+// In creation order, which is the order of Lookup.
 const std::vector<LookupTable>& lookupTables();
+
+enum class Lookup { Categories, Cuisine, Method };
+const LookupTable& lookupTable(Lookup which);
 
 } // namespace RecipeSchema
