@@ -16,14 +16,13 @@ using base::RuntimeException;
 
 void CreateExportTables(platform::SQLiteDatabase& exportDb)
 {
-    for (const QString& statement : RecipeSchema::createStatements()) {
+    const QStringList tables = RecipeSchema::tableNames();
+    const QStringList statements = RecipeSchema::createStatements();
+    for (qsizetype i = 0; i < statements.size(); ++i) {
         try {
-            exportDb.ExecuteSQL(statement);
+            exportDb.ExecuteSQL(statements.at(i));
         } catch (const DatabaseException& e) {
-            // Each statement names its table first, between double quotes.
-            throw RuntimeException(QStringLiteral("Failed to create ") +
-                                   statement.section(u'"', 1, 1) + QStringLiteral(" table: ") +
-                                   e.Message);
+            throw RuntimeException(RecipeSchema::creationFailure(tables.at(i)) + e.Message);
         }
     }
 }

@@ -11,19 +11,22 @@ using enum RecipeColumnId;
 // In the order of RecipeColumnId.
 const std::array<RecipeColumn, 12>& columns()
 {
+    static const QString integer = QStringLiteral("INTEGER");
+    static const QString text = QStringLiteral("TEXT");
+    static const QString requiredText = QStringLiteral("TEXT NOT NULL");
     static const std::array<RecipeColumn, 12> all{{
-        {Id, QStringLiteral("id"), &Recipe::id, false, true},
-        {Name, QStringLiteral("Name"), &Recipe::name, true, false},
-        {Description, QStringLiteral("Description"), &Recipe::description, true, false},
-        {Ingredients, QStringLiteral("Ingredients"), &Recipe::ingredients, true, false},
-        {Instructions, QStringLiteral("Instructions"), &Recipe::instructions, true, false},
-        {TimeToPrepare, QStringLiteral("Time To Prepare"), &Recipe::prepTime, false, true},
-        {Servings, QStringLiteral("Servings"), &Recipe::servings, false, true},
-        {CuisineType, QStringLiteral("Cuisine Type"), &Recipe::cuisine, false, false},
-        {CookingMethod, QStringLiteral("Cooking Method"), &Recipe::method, false, false},
-        {Category, QStringLiteral("Category"), &Recipe::category, false, false},
-        {DifficultyLevel, QStringLiteral("Difficulty Level"), &Recipe::difficulty, false, true},
-        {Ratings, QStringLiteral("Ratings"), &Recipe::rating, false, true},
+        {Id, QStringLiteral("id"), &Recipe::id, QStringLiteral("INTEGER NOT NULL UNIQUE"), false},
+        {Name, QStringLiteral("Name"), &Recipe::name, requiredText, true},
+        {Description, QStringLiteral("Description"), &Recipe::description, requiredText, true},
+        {Ingredients, QStringLiteral("Ingredients"), &Recipe::ingredients, text, true},
+        {Instructions, QStringLiteral("Instructions"), &Recipe::instructions, text, true},
+        {TimeToPrepare, QStringLiteral("Time To Prepare"), &Recipe::prepTime, integer, false},
+        {Servings, QStringLiteral("Servings"), &Recipe::servings, integer, false},
+        {CuisineType, QStringLiteral("Cuisine Type"), &Recipe::cuisine, text, false},
+        {CookingMethod, QStringLiteral("Cooking Method"), &Recipe::method, text, false},
+        {Category, QStringLiteral("Category"), &Recipe::category, text, false},
+        {DifficultyLevel, QStringLiteral("Difficulty Level"), &Recipe::difficulty, integer, false},
+        {Ratings, QStringLiteral("Ratings"), &Recipe::rating, integer, false},
     }};
     return all;
 }
@@ -47,6 +50,11 @@ const RecipeColumn& recipeColumn(RecipeColumnId id)
                                              QString::number(index));
     }
     return columns()[index];
+}
+
+bool RecipeColumn::numeric() const
+{
+    return declaration.startsWith(u"INTEGER");
 }
 
 QString RecipeColumn::key() const

@@ -34,9 +34,11 @@ struct RecipeColumn {
     RecipeColumnId id;
     QString name;           // in SQL
     QString Recipe::*field; // where a Recipe keeps it
+    QString declaration;    // its type and constraints in CREATE TABLE
     bool required;          // an import cannot go on without it
-    bool numeric;           // INTEGER column: empty means NULL
 
+    // An INTEGER column: the empty text stores as NULL.
+    bool numeric() const;
     // The key of the import record: the name without its blanks.
     QString key() const;
 };

@@ -27,7 +27,7 @@ QStringList valueTexts(const Recipe& recipe, bool plainNumbers)
     QStringList texts;
     for (const RecipeColumn& column : recipeColumns()) {
         const QString& text = recipe.*column.field;
-        texts << (column.numeric ? numberOrNull(text, plainNumbers) : quoted(text));
+        texts << (column.numeric() ? numberOrNull(text, plainNumbers) : quoted(text));
     }
     return texts;
 }

@@ -66,7 +66,7 @@ QStringList exchangeNames()
 // The value a column takes from an exchange file: an empty number is NULL.
 QVariant exchangeValue(const RecipeColumn& column, const QString& text)
 {
-    return column.numeric ? PrepareValueForSQL(text) : QVariant(text);
+    return column.numeric() ? PrepareValueForSQL(text) : QVariant(text);
 }
 
 // A number typed into the form binds as an integer, anything else as the empty text.
@@ -186,7 +186,7 @@ void RecipeStore::insertFromEditorFallback(const std::function<Recipe()>& read)
     int index = 0;
     for (const RecipeColumn& column : recipeColumns()) {
         const QString& text = recipe.*column.field;
-        insert.Bind(index++, column.numeric ? boundNumber(text) : QVariant(text));
+        insert.Bind(index++, column.numeric() ? boundNumber(text) : QVariant(text));
         if (column.id == RecipeColumnId::Ingredients) {
             DebugLog(QStringLiteral("Binding ingredients JSON: ") + text);
         }

@@ -14,7 +14,7 @@ protected:
     {
         db.setDatabaseFile(temp.filePath("recipes.sqlite"));
         db.CreateDatabase();
-        db.ExecuteSQL(RecipeSchema::CreateRecipes);
+        db.ExecuteSQL(RecipeSchema::createStatements().first());
     }
 
     // "typeof:quote" of the column in the only row, e.g. "integer:4" or "text:''".
