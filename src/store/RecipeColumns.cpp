@@ -32,6 +32,11 @@ const std::array<RecipeColumn, 12>& columns()
 }
 } // namespace
 
+QString recipesTable()
+{
+    return QStringLiteral("Recipes");
+}
+
 std::span<const RecipeColumn> allRecipeColumns()
 {
     return columns();

@@ -25,6 +25,9 @@ enum class RecipeColumnId {
     Ratings,
 };
 
+// The name of the table.
+QString recipesTable();
+
 inline size_t qHash(RecipeColumnId column, size_t seed = 0)
 {
     return qHash(int(column), seed);

@@ -138,11 +138,6 @@ void requireIntegerIds(platform::SQLiteDatabase& chosen)
 
 } // namespace
 
-QString recipesTable()
-{
-    return QStringLiteral("Recipes");
-}
-
 const std::vector<LookupTable>& lookupTables()
 {
     static const std::vector<LookupTable> tables{

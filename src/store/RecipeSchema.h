@@ -16,9 +16,6 @@ class SQLiteDatabase;
 // rows. Every table's id is its rowid.
 namespace RecipeSchema {
 
-// The table of recipes, whose columns are those of RecipeColumnId.
-QString recipesTable();
-
 // A lookup table with its default values and the texts the first run reports.
 struct LookupTable {
     QString table;

@@ -78,8 +78,9 @@ QString newRecipeInsert(const QStringList& values)
     for (const RecipeColumn& column : recipeColumns()) {
         names << quotedName(column.name);
     }
-    return QStringLiteral("INSERT INTO Recipes (") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("INSERT INTO ") + recipesTable() + QStringLiteral(" (") +
+           names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           values.join(QStringLiteral(", ")) + u')';
 }
 
 QString newRecipeInsertSql(const Recipe& recipe)
@@ -97,8 +98,8 @@ QString recipeUpdateSql(const Recipe& recipe, qint64 id, const QSet<RecipeColumn
         assignments << name + QStringLiteral(" = ") +
                            (keptColumns.contains(column.id) ? name : values.at(i));
     }
-    return QStringLiteral("UPDATE Recipes SET ") + assignments.join(QStringLiteral(", ")) +
-           whereRecipeId(id);
+    return QStringLiteral("UPDATE ") + recipesTable() + QStringLiteral(" SET ") +
+           assignments.join(QStringLiteral(", ")) + whereRecipeId(id);
 }
 
 QString whereRecipeId(qint64 id)

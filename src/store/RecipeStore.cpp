@@ -40,7 +40,7 @@ qint64 countOf(const platform::RowSet& rows)
 
 QString recipeWithId(qint64 id)
 {
-    return QStringLiteral("SELECT * FROM Recipes") + whereRecipeId(id);
+    return QStringLiteral("SELECT * FROM ") + recipesTable() + whereRecipeId(id);
 }
 
 // The columns as a SELECT names them.
@@ -93,7 +93,7 @@ QString listQuery(const std::optional<QString>& category, const QString& search)
         DebugLog(QStringLiteral("Filtering by search text: ") + search);
     }
     QString sql = QStringLiteral("SELECT ") + selected({Id, Name, Servings}) +
-                  QStringLiteral(" FROM Recipes");
+                  QStringLiteral(" FROM ") + recipesTable();
     if (!conditions.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
@@ -131,8 +131,8 @@ std::optional<Recipe> RecipeStore::find(qint64 id)
 std::optional<Recipe> RecipeStore::first()
 {
     QStringList present;
-    for (const DatabaseRow& row :
-         m_db.SelectSQL(QStringLiteral("SELECT name FROM pragma_table_xinfo('Recipes')"))) {
+    for (const DatabaseRow& row : m_db.SelectSQL(
+             QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {recipesTable()})) {
         present << row.ColumnAt(0).StringValue();
     }
     QStringList names;
@@ -145,17 +145,19 @@ std::optional<Recipe> RecipeStore::first()
     return selectFirst(
         QStringLiteral("SELECT ") +
         (names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", "))) +
-        QStringLiteral(" FROM Recipes LIMIT 1"));
+        QStringLiteral(" FROM ") + recipesTable() + QStringLiteral(" LIMIT 1"));
 }
 
 qint64 RecipeStore::count()
 {
-    return countOf(m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM Recipes")));
+    return countOf(
+        m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + recipesTable()));
 }
 
 qint64 RecipeStore::countNamed(const QString& name)
 {
-    return countOf(m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM Recipes WHERE ") +
+    return countOf(m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") +
+                                      recipesTable() + QStringLiteral(" WHERE ") +
                                       recipeColumnInSql(RecipeColumnId::Name) +
                                       QStringLiteral(" = ?"),
                                   {name}));
@@ -203,8 +205,9 @@ void RecipeStore::insertImported(const Recipe& recipe)
         values << exchangeValue(column, recipe.*column.field);
     }
     const QStringList placeholders(values.size(), QStringLiteral("?"));
-    m_db.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") + exchangeNames().join(u", ") +
-                        QStringLiteral(") VALUES (") + placeholders.join(u", ") + u')',
+    m_db.ExecuteSQL(QStringLiteral("INSERT INTO ") + recipesTable() + QStringLiteral(" (") +
+                        exchangeNames().join(u", ") + QStringLiteral(") VALUES (") +
+                        placeholders.join(u", ") + u')',
                     values);
 }
 
@@ -215,7 +218,7 @@ void RecipeStore::insertExported(const Recipe& recipe)
         literals << sqlLiteral(exchangeValue(column, recipe.*column.field));
     }
     m_db.ExecuteSQL(
-        QStringLiteral("INSERT INTO Recipes (") +
+        QStringLiteral("INSERT INTO ") + recipesTable() + QStringLiteral(" (") +
         (QStringList{recipeColumnInSql(RecipeColumnId::Id)} + exchangeNames()).join(u", ") +
         QStringLiteral(") VALUES (") + literals.join(u", ") + u')');
 }
@@ -246,7 +249,7 @@ std::optional<Recipe> RecipeStore::readBack(qint64 id)
 {
     using enum RecipeColumnId;
     const QString sql = QStringLiteral("SELECT ") + selected({Id, Name, Ingredients}) +
-                        QStringLiteral(" FROM Recipes") + whereRecipeId(id) + u';';
+                        QStringLiteral(" FROM ") + recipesTable() + whereRecipeId(id) + u';';
     DebugLog(QStringLiteral("Verification SQL: ") + sql);
     return selectFirst(sql);
 }
@@ -254,7 +257,7 @@ std::optional<Recipe> RecipeStore::readBack(qint64 id)
 void RecipeStore::remove(qint64 id)
 {
     DebugLog(QStringLiteral("Attempting to delete recipe ID: ") + QString::number(id));
-    const QString sql = QStringLiteral("DELETE FROM Recipes") + whereRecipeId(id);
+    const QString sql = QStringLiteral("DELETE FROM ") + recipesTable() + whereRecipeId(id);
     DebugLog(QStringLiteral("Delete SQL: ") + sql);
     m_db.ExecuteSQL(sql);
 }
