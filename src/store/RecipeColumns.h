@@ -25,7 +25,7 @@ enum class RecipeColumnId {
     Ratings,
 };
 
-// The name of the table.
+// The name of the table that these columns belong to.
 QString recipesTable();
 
 inline size_t qHash(RecipeColumnId column, size_t seed = 0)
