@@ -1,13 +1,11 @@
 #include "app/App.h"
 
-#include "app/RecipeSchema.h"
-#include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "base/ReplacementFile.h"
 #include "platform/Dialogs.h"
 #include "platform/UnexpectedError.h"
 #include "platform/sqlite/PrivateFolder.h"
-#include "store/LookupStore.h"
+#include "store/RecipeSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +14,6 @@
 #include <QStandardPaths>
 
 using base::DatabaseException;
-using base::DebugLog;
 using base::IOException;
 using platform::Dialogs;
 using platform::SQLiteDatabase;
@@ -27,32 +24,6 @@ void createFolder(const QString& path)
     if (!QFileInfo::exists(path) && !QDir().mkdir(path)) {
         throw IOException(QStringLiteral("Could not create folder: ") + path);
     }
-}
-
-void createLookupTable(SQLiteDatabase& db, const RecipeSchema::LookupTable& table)
-{
-    try {
-        db.ExecuteSQL(table.createStatement);
-    } catch (const DatabaseException& e) {
-        DebugLog(QStringLiteral("Database Error: ") + e.Message);
-        Dialogs::instance().messageBox(table.failureText() + e.Message);
-        return;
-    }
-    DebugLog(table.createdLine());
-    int added = 0;
-    for (const QString& value : table.defaults) {
-        try {
-            LookupStore(db, table.table, table.valueColumn).add(value);
-            ++added;
-            DebugLog(table.storedPrefix() + value);
-        } catch (const DatabaseException& e) {
-            DebugLog(table.refusedPrefix() + value + QStringLiteral("': ") + e.Message);
-        }
-    }
-    DebugLog(QStringLiteral("Added %1 of %2%3")
-                 .arg(added)
-                 .arg(table.defaults.size())
-                 .arg(table.summaryWord()));
 }
 } // namespace
 
@@ -113,26 +84,13 @@ void App::Event_Opening()
                                            e.Message);
             return;
         }
-        createDatabase();
+        RecipeSchema::createTables(
+            *db, [](const QString& text) { Dialogs::instance().messageBox(text); });
     }
     try {
         db->Connect();
     } catch (const DatabaseException& e) {
         Dialogs::instance().messageBox(QStringLiteral("Database connection error: ") + e.Message);
-    }
-}
-
-void App::createDatabase()
-{
-    try {
-        db->ExecuteSQL(RecipeSchema::CreateRecipes);
-    } catch (const DatabaseException& e) {
-        DebugLog(QStringLiteral("Database Error: ") + e.Message);
-        Dialogs::instance().messageBox(QStringLiteral("Failed to create Recipes table: ") +
-                                       e.Message);
-    }
-    for (const RecipeSchema::LookupTable& table : RecipeSchema::lookupTables()) {
-        createLookupTable(*db, table);
     }
 }
 

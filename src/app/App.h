@@ -38,8 +38,6 @@ public:
     std::unique_ptr<platform::SQLiteDatabase> db;
 
 private:
-    void createDatabase();
-
     bool m_running = false;
     bool m_quitting = false;
 };

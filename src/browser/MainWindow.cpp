@@ -22,6 +22,7 @@
 #include "platform/widgets/WindowPlacement.h"
 #include "report/ReportActions.h"
 #include "store/LookupStore.h"
+#include "store/RecipeSchema.h"
 #include "store/RecipeStore.h"
 #include "word/WordExportAction.h"
 
@@ -258,7 +259,7 @@ void MainWindow::LoadCategoryFilter()
     }
     try {
         const auto categories =
-            LookupStore(*db, QStringLiteral("Categories"), QStringLiteral("Category")).entries();
+            LookupStore(*db, RecipeSchema::lookupTable(RecipeSchema::Lookup::Categories)).entries();
         for (const LookupStore::Entry& category : categories) {
             popCategoryFilter->addRow(category.value);
             popCategoryFilter->setRowTagAt(popCategoryFilter->lastAddedRowIndex(), category.id);

@@ -18,8 +18,7 @@ using platform::Dialogs;
 
 // What differs between the category, cuisine and cooking-method lists.
 struct LookupKind {
-    QString table;
-    QString column;
+    const RecipeSchema::LookupTable& lookup;
     QString addRow;
     QString prompt;
     QString promptTitle;
@@ -30,25 +29,27 @@ struct LookupKind {
 };
 
 namespace {
-const LookupKind& kindOf(LookupPopup::Kind kind)
+const LookupKind& kindOf(RecipeSchema::Lookup table)
 {
+    using RecipeSchema::Lookup;
+    using RecipeSchema::lookupTable;
+    // In the order of Lookup.
     static const LookupKind kinds[] = {
-        {QStringLiteral("Categories"), QStringLiteral("Category"), QStringLiteral("Add Category"),
+        {lookupTable(Lookup::Categories), QStringLiteral("Add Category"),
          QStringLiteral("Input The New Catagory"), QString(),
          QStringLiteral("Error loading categories: "), QStringLiteral("Category '"),
          QStringLiteral("Error adding category: "), QStringLiteral("Added new category: ")},
-        {QStringLiteral("Cuisine"), QStringLiteral("Cuisine Type"),
-         QStringLiteral("Add Cuisine Type"), QStringLiteral("Enter new cuisine type name:"),
-         QStringLiteral("Add Cuisine Type"), QStringLiteral("Error loading cuisines: "),
-         QStringLiteral("Cuisine '"), QStringLiteral("Error adding cuisine: "),
-         QStringLiteral("Added new cuisine: ")},
-        {QStringLiteral("Method"), QStringLiteral("Cooking Method"),
-         QStringLiteral("Add Cooking Method"), QStringLiteral("Enter new cooking method name:"),
-         QStringLiteral("Add Cooking Method"), QStringLiteral("Error loading cooking methods: "),
-         QStringLiteral("Cooking Method '"), QStringLiteral("Error adding cooking method: "),
+        {lookupTable(Lookup::Cuisine), QStringLiteral("Add Cuisine Type"),
+         QStringLiteral("Enter new cuisine type name:"), QStringLiteral("Add Cuisine Type"),
+         QStringLiteral("Error loading cuisines: "), QStringLiteral("Cuisine '"),
+         QStringLiteral("Error adding cuisine: "), QStringLiteral("Added new cuisine: ")},
+        {lookupTable(Lookup::Method), QStringLiteral("Add Cooking Method"),
+         QStringLiteral("Enter new cooking method name:"), QStringLiteral("Add Cooking Method"),
+         QStringLiteral("Error loading cooking methods: "), QStringLiteral("Cooking Method '"),
+         QStringLiteral("Error adding cooking method: "),
          QStringLiteral("Added new cooking method: ")},
     };
-    return kinds[kind];
+    return kinds[size_t(table)];
 }
 
 platform::SQLiteDatabase* reachLookupDatabase()
@@ -58,8 +59,8 @@ platform::SQLiteDatabase* reachLookupDatabase()
 }
 } // namespace
 
-LookupPopup::LookupPopup(platform::PopupMenu* popup, Kind kind)
-    : m_popup(popup), m_kind(kindOf(kind))
+LookupPopup::LookupPopup(platform::PopupMenu* popup, RecipeSchema::Lookup table)
+    : m_popup(popup), m_kind(kindOf(table))
 {
 }
 
@@ -75,13 +76,13 @@ void LookupPopup::refill()
     }
     std::vector<LookupStore::Entry> entries;
     try {
-        entries = LookupStore(*db, m_kind.table, m_kind.column).entries();
+        entries = LookupStore(*db, m_kind.lookup).entries();
     } catch (const base::DatabaseException& e) {
         Dialogs::instance().messageBox(m_kind.loadError + e.Message);
         return;
     }
     for (const LookupStore::Entry& entry : entries) {
-        m_popup->addRow(withoutNul(entry.value, m_kind.table + QStringLiteral(" value")));
+        m_popup->addRow(withoutNul(entry.value, m_kind.lookup.table + QStringLiteral(" value")));
         m_popup->setRowTagAt(m_popup->lastAddedRowIndex(), entry.id);
     }
     m_popup->setSelectedRowIndex(0);
@@ -94,7 +95,7 @@ bool LookupPopup::store(const QString& value)
         return false;
     }
     try {
-        LookupStore lookup(*db, m_kind.table, m_kind.column);
+        LookupStore lookup(*db, m_kind.lookup);
         if (lookup.contains(value)) {
             Dialogs::instance().messageBox(m_kind.duplicate + value +
                                            QStringLiteral("' already exists."));

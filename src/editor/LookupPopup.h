@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RecipeSchema.h"
+
 #include <QString>
 
 struct LookupKind;
@@ -11,9 +13,7 @@ class PopupMenu;
 // the add row asks for a new value, stores it and selects it.
 class LookupPopup {
 public:
-    enum Kind { Category, Cuisine, CookingMethod };
-
-    LookupPopup(platform::PopupMenu* popup, Kind kind);
+    LookupPopup(platform::PopupMenu* popup, RecipeSchema::Lookup table);
 
     // Fills the popup from its table and selects the add row.
     void refill();

@@ -4,10 +4,11 @@
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "platform/Dialogs.h"
-#include "store/RecipeColumns.h"
 #include "store/RecipeStore.h"
 
+using base::DatabaseException;
 using base::DebugLog;
+using base::RuntimeException;
 using platform::Dialogs;
 
 namespace {
@@ -15,6 +16,68 @@ platform::SQLiteDatabase* reachRecipeDatabase()
 {
     return databaseOrReport({QStringLiteral("Database connection error: "),
                              QStringLiteral("Database is not available")});
+}
+
+// Finds the row the INSERT just stored. False only when the id it reports has no row.
+bool confirmNewRecipe(RecipeStore& store)
+{
+    const qint64 newId = store.lastInsertedId();
+    if (newId <= 0) {
+        DebugLog(QStringLiteral("ERROR: Could not get last inserted ID"));
+        Dialogs::instance().messageBox(
+            QStringLiteral("Could not verify if recipe was saved. Please check the recipe list."));
+        return true;
+    }
+    const std::optional<Recipe> stored = store.readBack(newId);
+    if (!stored) {
+        DebugLog(QStringLiteral("ERROR: Record verification failed - ID not found in database"));
+        Dialogs::instance().messageBox(QStringLiteral(
+            "Recipe appears to have not been saved. Please check database connection and try "
+            "again."));
+        return false;
+    }
+    try {
+        DebugLog(QStringLiteral("Saved ingredients JSON: ") +
+                 stored->value(RecipeColumnId::Ingredients));
+    } catch (const RuntimeException& e) {
+        DebugLog(QStringLiteral("Error reading saved ingredients: ") + e.Message);
+    }
+    DebugLog(QStringLiteral("Record verified with ID: ") + QString::number(newId));
+    return true;
+}
+
+// The stored name of the updated row, with the read-back's debug lines; "" when unreadable.
+QString readBackUpdated(const Recipe& stored, qint64 id)
+{
+    QString storedName;
+    try {
+        storedName = stored.value(RecipeColumnId::Name);
+        DebugLog(QStringLiteral("Record verified with ID: ") + QString::number(id) +
+                 QStringLiteral(", Name: ") + storedName);
+        try {
+            DebugLog(QStringLiteral("Updated ingredients JSON verified: ") +
+                     stored.value(RecipeColumnId::Ingredients));
+        } catch (const RuntimeException& e) {
+            DebugLog(QStringLiteral("Error reading updated ingredients: ") + e.Message);
+        }
+    } catch (const RuntimeException& e) {
+        DebugLog(QStringLiteral("Error verifying recipe name: ") + e.Message);
+    }
+    return storedName;
+}
+
+// A stored name other than the typed one still counts as updated, with a warning.
+void reportUpdatedName(const QString& storedName, const QString& typedName)
+{
+    if (storedName.compare(typedName, Qt::CaseInsensitive) == 0) {
+        DebugLog(QStringLiteral("Recipe name verified as updated"));
+        return;
+    }
+    DebugLog(QStringLiteral("WARNING: Recipe found but name doesn't match - expected '") +
+             typedName + QStringLiteral("' but got '") + storedName + u'\'');
+    Dialogs::instance().messageBox(QStringLiteral(
+        "Recipe appears to have been updated, but some fields may not have been saved "
+        "correctly."));
 }
 } // namespace
 
@@ -71,7 +134,8 @@ std::optional<std::vector<Recipe>> RecipeEditSession::loadStoredRecipe(qint64 re
     }
 }
 
-void RecipeEditSession::rememberLoaded(const Recipe& stored, const QHash<QString, QVariant>& shown)
+void RecipeEditSession::rememberLoaded(const Recipe& stored,
+                                       const QHash<RecipeColumnId, QVariant>& shown)
 {
     m_loaded = stored;
     m_loadedValues = shown;
@@ -105,7 +169,22 @@ bool RecipeEditSession::SaveNewRecipeAlternative(const FormReader& readForm, int
         return false;
     }
     RecipeStore store(*db);
-    return saveRecipeAsText(store, ingredientCount, inputReader(readForm));
+    DebugLog(QStringLiteral("Starting recipe save (alternative method)..."));
+    DebugLog(QStringLiteral("Ingredient count: ") + QString::number(ingredientCount));
+    // Once the INSERT has run the recipe is stored: whatever the read-back meets, saving it
+    // a second way would store it twice.
+    bool inserted = false;
+    try {
+        const Recipe recipe = input(readForm).recipe;
+        DebugLog(QStringLiteral("Created ingredients JSON: ") + recipe.ingredients);
+        store.insertFromEditor(recipe);
+        inserted = true;
+        return confirmNewRecipe(store);
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("ERROR: ") + e.Message);
+        Dialogs::instance().messageBox(QStringLiteral("Error saving recipe: ") + e.Message);
+        return inserted;
+    }
 }
 
 bool RecipeEditSession::SaveNewRecipe(const FormReader& readForm)
@@ -115,8 +194,14 @@ bool RecipeEditSession::SaveNewRecipe(const FormReader& readForm)
     if (!db) {
         return false;
     }
-    RecipeStore store(*db);
-    return saveRecipePrepared(store, inputReader(readForm));
+    try {
+        RecipeStore(*db).insertFromEditorFallback(
+            [this, &readForm] { return input(readForm).recipe; });
+        return true;
+    } catch (const DatabaseException& e) {
+        Dialogs::instance().messageBox(QStringLiteral("Error saving recipe: ") + e.Message);
+        return false;
+    }
 }
 
 bool RecipeEditSession::UpdateRecipe(const FormReader& readForm)
@@ -126,17 +211,33 @@ bool RecipeEditSession::UpdateRecipe(const FormReader& readForm)
         return false;
     }
     RecipeStore store(*db);
-    return updateStoredRecipe(store, m_recipeId, inputReader(readForm));
+    DebugLog(QStringLiteral("Starting recipe update..."));
+    const Input typed = input(readForm);
+    DebugLog(QStringLiteral("Created ingredients JSON for update: ") + typed.recipe.ingredients);
+    try {
+        store.update(typed.recipe, m_recipeId, typed.keptColumns);
+        const std::optional<Recipe> stored = store.readBack(m_recipeId);
+        if (!stored) {
+            DebugLog(QStringLiteral(
+                "ERROR: Record verification failed - ID not found in database after update"));
+            Dialogs::instance().messageBox(QStringLiteral(
+                "Recipe appears to have not been updated. Please check database connection and "
+                "try again."));
+            return false;
+        }
+        reportUpdatedName(readBackUpdated(*stored, m_recipeId), typed.recipe.name);
+        return true;
+    } catch (const DatabaseException& e) {
+        DebugLog(QStringLiteral("ERROR: ") + e.Message);
+        Dialogs::instance().messageBox(QStringLiteral("Error updating recipe: ") + e.Message);
+        return false;
+    }
 }
 
-RecipeFormReader RecipeEditSession::inputReader(const FormReader& readForm) const
+RecipeEditSession::Input RecipeEditSession::input(const FormReader& readForm) const
 {
-    return [this, readForm] { return input(readForm()); };
-}
-
-RecipeInput RecipeEditSession::input(const FormReading& form) const
-{
-    RecipeInput input{form.typed, {}};
+    const FormReading form = readForm();
+    Input input{form.typed, {}};
     for (auto loaded = m_loadedValues.cbegin(); loaded != m_loadedValues.cend(); ++loaded) {
         if (form.shown.value(loaded.key()) == loaded.value()) {
             input.keptColumns.insert(loaded.key());
@@ -145,7 +246,7 @@ RecipeInput RecipeEditSession::input(const FormReading& form) const
     // A kept column holds its stored value, which the read-back compares, even where loading
     // had to change it to show it.
     for (const RecipeColumn& column : recipeColumns()) {
-        if (input.keptColumns.contains(column.column)) {
+        if (input.keptColumns.contains(column.id)) {
             input.recipe.*column.field = m_loaded.*column.field;
         }
     }

@@ -142,10 +142,9 @@ platform::ListBox* newIngredientList()
 }
 
 // The stored value of a column as a control can show it.
-QString shownValue(const Recipe& recipe, const char* column)
+QString shownValue(const Recipe& recipe, RecipeColumnId column)
 {
-    const QString name = QString::fromLatin1(column);
-    return withoutNul(recipe.value(name), QStringLiteral("loaded ") + name);
+    return withoutNul(recipe.value(column), QStringLiteral("loaded ") + recipeColumn(column).name);
 }
 
 // One field's share of loading a row: a failure costs only that field.
@@ -273,9 +272,10 @@ void RecipeForm::attachHelpers()
     for (QPlainTextEdit* area : {txtDescription, txtInstructions}) {
         new platform::SpellHighlighter(area);
     }
-    m_categories = std::make_unique<LookupPopup>(popCategoryFilter, LookupPopup::Category);
-    m_cuisines = std::make_unique<LookupPopup>(popCuisine, LookupPopup::Cuisine);
-    m_methods = std::make_unique<LookupPopup>(popCookingMethod, LookupPopup::CookingMethod);
+    using RecipeSchema::Lookup;
+    m_categories = std::make_unique<LookupPopup>(popCategoryFilter, Lookup::Categories);
+    m_cuisines = std::make_unique<LookupPopup>(popCuisine, Lookup::Cuisine);
+    m_methods = std::make_unique<LookupPopup>(popCookingMethod, Lookup::Method);
     m_ingredients = std::make_unique<IngredientListEditor>(IngredientControls{
         lstIngredients, txtIngName, txtIngQuantity, txtIngUnit, btnAddIngredient, txtInstructions});
 }
@@ -301,7 +301,7 @@ void RecipeForm::showRecipe(const Recipe& recipe)
 {
     showTexts(recipe);
     loadStep("Error loading ingredients: ", [&] {
-        const QString ingredients = shownValue(recipe, "Ingredients");
+        const QString ingredients = shownValue(recipe, RecipeColumnId::Ingredients);
         if (!ingredients.isEmpty()) {
             m_ingredients->loadText(ingredients);
             DebugLog(QStringLiteral("Loaded ingredients JSON"));
@@ -313,15 +313,16 @@ void RecipeForm::showRecipe(const Recipe& recipe)
 
 void RecipeForm::showTexts(const Recipe& recipe)
 {
+    using enum RecipeColumnId;
     loadStep("Error loading name: ", [&] {
-        txtName->setText(shownValue(recipe, "Name"));
+        txtName->setText(shownValue(recipe, Name));
         DebugLog(QStringLiteral("Loaded recipe name: ") + txtName->text());
     });
-    const std::tuple<const char*, const char*, QWidget*> fields[] = {
-        {"Description", "Error loading description: ", txtDescription},
-        {"Servings", "Error loading servings: ", txtServings},
-        {"Time To Prepare", "Error loading prep time: ", txtServings1},
-        {"Instructions", "Error loading instructions: ", txtInstructions},
+    const std::tuple<RecipeColumnId, const char*, QWidget*> fields[] = {
+        {Description, "Error loading description: ", txtDescription},
+        {Servings, "Error loading servings: ", txtServings},
+        {TimeToPrepare, "Error loading prep time: ", txtServings1},
+        {Instructions, "Error loading instructions: ", txtInstructions},
     };
     for (const auto& [column, failure, control] : fields) {
         loadStep(
@@ -335,10 +336,11 @@ void RecipeForm::showTexts(const Recipe& recipe)
 
 void RecipeForm::showLookups(const Recipe& recipe)
 {
-    const std::tuple<const char*, const char*, LookupPopup*, PopupMenu*> lookups[] = {
-        {"Category", "Error setting category: ", m_categories.get(), popCategoryFilter},
-        {"Cuisine Type", "Error setting cuisine: ", m_cuisines.get(), popCuisine},
-        {"Cooking Method", "Error setting method: ", m_methods.get(), popCookingMethod},
+    using enum RecipeColumnId;
+    const std::tuple<RecipeColumnId, const char*, LookupPopup*, PopupMenu*> lookups[] = {
+        {Category, "Error setting category: ", m_categories.get(), popCategoryFilter},
+        {CuisineType, "Error setting cuisine: ", m_cuisines.get(), popCuisine},
+        {CookingMethod, "Error setting method: ", m_methods.get(), popCookingMethod},
     };
     for (const auto& [column, failure, lookup, popup] : lookups) {
         loadStep(
@@ -350,9 +352,10 @@ void RecipeForm::showLookups(const Recipe& recipe)
 
 void RecipeForm::showScales(const Recipe& recipe)
 {
-    const std::tuple<const char*, const char*, const char*, PopupMenu*> scales[] = {
-        {"Ratings", "Error setting rating: ", "Set rating to: ", popRating},
-        {"Difficulty Level", "Error setting difficulty: ", "Set difficulty to: ", popDifficulty},
+    using enum RecipeColumnId;
+    const std::tuple<RecipeColumnId, const char*, const char*, PopupMenu*> scales[] = {
+        {Ratings, "Error setting rating: ", "Set rating to: ", popRating},
+        {DifficultyLevel, "Error setting difficulty: ", "Set difficulty to: ", popDifficulty},
     };
     for (const auto& [column, failure, done, popup] : scales) {
         loadStep(
@@ -374,39 +377,41 @@ void RecipeForm::showScales(const Recipe& recipe)
 
 FormReading RecipeForm::reading() const
 {
-    auto typed = [](const QString& value, const char* column) {
-        return withoutNul(value, QStringLiteral("typed ") + QString::fromLatin1(column));
+    using enum RecipeColumnId;
+    auto typed = [](const QString& value, RecipeColumnId column) {
+        return withoutNul(value, QStringLiteral("typed ") + recipeColumn(column).name);
     };
     FormReading form;
     Recipe& recipe = form.typed;
-    recipe.name = typed(txtName->text(), "Name").trimmed();
-    recipe.description = typed(text(txtDescription), "Description").trimmed();
-    recipe.ingredients = typed(m_ingredients->ingredientsText(), "Ingredients");
-    recipe.instructions = typed(text(txtInstructions), "Instructions").trimmed();
-    recipe.prepTime = typed(txtServings1->text(), "Time To Prepare").trimmed();
-    recipe.servings = typed(txtServings->text(), "Servings").trimmed();
-    recipe.cuisine = typed(lookupValue(popCuisine), "Cuisine Type");
-    recipe.method = typed(lookupValue(popCookingMethod), "Cooking Method");
-    recipe.category = typed(lookupValue(popCategoryFilter), "Category");
+    recipe.name = typed(txtName->text(), Name).trimmed();
+    recipe.description = typed(text(txtDescription), Description).trimmed();
+    recipe.ingredients = typed(m_ingredients->ingredientsText(), Ingredients);
+    recipe.instructions = typed(text(txtInstructions), Instructions).trimmed();
+    recipe.prepTime = typed(txtServings1->text(), TimeToPrepare).trimmed();
+    recipe.servings = typed(txtServings->text(), Servings).trimmed();
+    recipe.cuisine = typed(lookupValue(popCuisine), CuisineType);
+    recipe.method = typed(lookupValue(popCookingMethod), CookingMethod);
+    recipe.category = typed(lookupValue(popCategoryFilter), Category);
     recipe.difficulty = scaleValue(popDifficulty);
     recipe.rating = scaleValue(popRating);
     form.shown = shownValues();
     return form;
 }
 
-QHash<QString, QVariant> RecipeForm::shownValues() const
+QHash<RecipeColumnId, QVariant> RecipeForm::shownValues() const
 {
-    return {{QStringLiteral("Name"), txtName->text()},
-            {QStringLiteral("Description"), text(txtDescription)},
-            {QStringLiteral("Ingredients"), m_ingredients->cellTexts()},
-            {QStringLiteral("Instructions"), text(txtInstructions)},
-            {QStringLiteral("Time To Prepare"), txtServings1->text()},
-            {QStringLiteral("Servings"), txtServings->text()},
-            {QStringLiteral("Cuisine Type"), lookupValue(popCuisine)},
-            {QStringLiteral("Cooking Method"), lookupValue(popCookingMethod)},
-            {QStringLiteral("Category"), lookupValue(popCategoryFilter)},
-            {QStringLiteral("Difficulty Level"), popDifficulty->selectedRowIndex()},
-            {QStringLiteral("Ratings"), popRating->selectedRowIndex()}};
+    using enum RecipeColumnId;
+    return {{Name, txtName->text()},
+            {Description, text(txtDescription)},
+            {Ingredients, m_ingredients->cellTexts()},
+            {Instructions, text(txtInstructions)},
+            {TimeToPrepare, txtServings1->text()},
+            {Servings, txtServings->text()},
+            {CuisineType, lookupValue(popCuisine)},
+            {CookingMethod, lookupValue(popCookingMethod)},
+            {Category, lookupValue(popCategoryFilter)},
+            {DifficultyLevel, popDifficulty->selectedRowIndex()},
+            {Ratings, popRating->selectedRowIndex()}};
 }
 
 void RecipeForm::setReadOnly(bool readOnly)

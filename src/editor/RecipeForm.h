@@ -76,7 +76,7 @@ public:
     // The recipe as typed, and what each column's controls show.
     FormReading reading() const;
     // What each column's controls show, by column.
-    QHash<QString, QVariant> shownValues() const;
+    QHash<RecipeColumnId, QVariant> shownValues() const;
     void setReadOnly(bool readOnly);
     // Says what is wrong with the typed values and puts the focus there; true when nothing is.
     bool validate();

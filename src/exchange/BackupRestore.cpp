@@ -2,14 +2,13 @@
 
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
-#include "app/RecipeSchema.h"
 #include "base/Exceptions.h"
 #include "platform/Dialogs.h"
 #include "platform/sqlite/DatabaseContents.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/OutsideFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
-#include "store/RecipeColumns.h"
+#include "store/RecipeSchema.h"
 
 #include <QFileInfo>
 
@@ -21,60 +20,6 @@ void requireSQLiteHeader(const QString& path)
 {
     if (!platform::OutsideFile(path).hasSQLiteHeader()) {
         throw RuntimeException(QStringLiteral("The chosen file is not a SQLite database."));
-    }
-}
-
-// The tables of the recipe database with every column that the program reads.
-std::vector<std::pair<QString, QStringList>> tablesThatMustExist()
-{
-    std::vector<std::pair<QString, QStringList>> tables{
-        {QStringLiteral("Recipes"), QStringList{QStringLiteral("id")} + recipeColumnNames()}};
-    for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        tables.push_back({lookup.table, {QStringLiteral("id"), lookup.valueColumn}});
-    }
-    return tables;
-}
-
-// SQLite finds tables and columns whatever their letter case, and so does this test.
-void requireRecipeTables(platform::SQLiteDatabase& chosen)
-{
-    for (const auto& [table, columns] : tablesThatMustExist()) {
-        const platform::RowSet found = chosen.SelectSQL(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
-                           "COLLATE NOCASE"),
-            {table});
-        if (found.IsEmpty()) {
-            throw RuntimeException(QStringLiteral("The chosen file has no ") + table +
-                                   QStringLiteral(" table."));
-        }
-        QStringList present;
-        for (const platform::DatabaseRow& row :
-             chosen.SelectSQL(QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {table})) {
-            present << row.ColumnAt(0).StringValue();
-        }
-        for (const QString& column : columns) {
-            if (!present.contains(column, Qt::CaseInsensitive)) {
-                throw RuntimeException(QStringLiteral("The ") + table +
-                                       QStringLiteral(" table of the chosen file has no ") +
-                                       column + QStringLiteral(" column."));
-            }
-        }
-    }
-}
-
-// id must be the rowid itself: the program adds rows without one and finds them by it.
-void requireIntegerIds(platform::SQLiteDatabase& chosen)
-{
-    for (const auto& [table, columns] : tablesThatMustExist()) {
-        const platform::RowSet alias = chosen.SelectSQL(
-            QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?1) WHERE name = 'id' COLLATE "
-                           "NOCASE AND pk = 1 AND type = 'INTEGER' COLLATE NOCASE AND NOT "
-                           "EXISTS (SELECT 1 FROM pragma_index_list(?1) WHERE origin = 'pk')"),
-            {table});
-        if (alias.IsEmpty()) {
-            throw RuntimeException(QStringLiteral("The ") + table +
-                                   QStringLiteral(" table of the chosen file has no integer id."));
-        }
     }
 }
 
@@ -101,8 +46,7 @@ void openSoundRecipeDatabase(platform::SQLiteDatabase& chosen, const QString& pa
     if (!problem.isEmpty()) {
         throw RuntimeException(problem);
     }
-    requireRecipeTables(chosen);
-    requireIntegerIds(chosen);
+    RecipeSchema::requireTables(chosen);
     requireNothingThatActs(chosen);
 }
 

@@ -1,11 +1,11 @@
 #include "exchange/ExchangeExport.h"
 
-#include "app/RecipeSchema.h"
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
+#include "store/RecipeSchema.h"
 #include "store/RecipeStore.h"
 #include "store/SqlText.h"
 
@@ -16,37 +16,36 @@ using base::RuntimeException;
 
 void CreateExportTables(platform::SQLiteDatabase& exportDb)
 {
-    for (const QString& statement : RecipeSchema::createStatements()) {
+    const QStringList tables = RecipeSchema::tableNames();
+    const QStringList statements = RecipeSchema::createStatements();
+    for (qsizetype i = 0; i < statements.size(); ++i) {
         try {
-            exportDb.ExecuteSQL(statement);
+            exportDb.ExecuteSQL(statements.at(i));
         } catch (const DatabaseException& e) {
-            // Each statement names its table first, between double quotes.
-            throw RuntimeException(QStringLiteral("Failed to create ") +
-                                   statement.section(u'"', 1, 1) + QStringLiteral(" table: ") +
-                                   e.Message);
+            throw RuntimeException(RecipeSchema::creationFailure(tables.at(i)) + e.Message);
         }
     }
 }
 
-void ExportLookupData(platform::SQLiteDatabase& exportDb, const QString& table,
-                      const QString& column, const QString& value)
+void ExportLookupData(platform::SQLiteDatabase& exportDb, const RecipeSchema::LookupTable& lookup,
+                      const QString& value)
 {
     if (value.isEmpty()) {
         return;
     }
-    LookupStore lookup(exportDb, table, column);
+    LookupStore values(exportDb, lookup);
     try {
-        if (lookup.contains(value)) {
+        if (values.contains(value)) {
             return;
         }
     } catch (const DatabaseException&) {
         // The insert below tells whether the value can be stored.
     }
     try {
-        lookup.add(value);
+        values.add(value);
     } catch (const DatabaseException& e) {
         base::DebugLog(QStringLiteral("Warning: Could not insert lookup value '") + value +
-                       QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
+                       QStringLiteral("' into ") + lookup.table + QStringLiteral(": ") + e.Message);
     }
 }
 
@@ -60,13 +59,12 @@ void ExportRecipeData(platform::SQLiteDatabase& exportDb, platform::SQLiteDataba
     Recipe exported;
     for (const RecipeColumn& column : recipeColumns()) {
         exported.*column.field =
-            withoutNul(stored->value(column.column), QStringLiteral("exported ") + column.column);
+            withoutNul(stored->value(column.id), QStringLiteral("exported ") + column.name);
     }
 
     // The lookup columns of a recipe carry the names of the lookup tables' value columns.
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        ExportLookupData(exportDb, lookup.table, lookup.valueColumn,
-                         exported.value(lookup.valueColumn));
+        ExportLookupData(exportDb, lookup, exported.value(lookup.column));
     }
 
     try {
@@ -86,7 +84,7 @@ void refuseWhatImportRefuses(platform::SQLiteDatabase& exportDb)
     try {
         RecipeStore(exportDb).first();
         for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-            LookupStore(exportDb, lookup.table, lookup.valueColumn).offeredValues();
+            LookupStore(exportDb, lookup).offeredValues();
         }
     } catch (const DatabaseException& e) {
         sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, previous);

@@ -5,14 +5,17 @@
 namespace platform {
 class SQLiteDatabase;
 }
+namespace RecipeSchema {
+struct LookupTable;
+}
 
 // Creates the four tables of the recipe database in a new exchange file. Throws
 // RuntimeException naming the table that could not be created.
 void CreateExportTables(platform::SQLiteDatabase& exportDb);
 
 // Adds one lookup value unless it is empty or there already; a refused insert is logged.
-void ExportLookupData(platform::SQLiteDatabase& exportDb, const QString& table,
-                      const QString& column, const QString& value);
+void ExportLookupData(platform::SQLiteDatabase& exportDb, const RecipeSchema::LookupTable& lookup,
+                      const QString& value);
 
 // Writes the recipe of that id in the recipe database, with its three lookup values, as
 // recipe 1 of the exchange file. Throws RuntimeException ("Recipe not found", ...).

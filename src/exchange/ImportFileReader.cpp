@@ -1,12 +1,12 @@
 #include "exchange/ImportFileReader.h"
 
-#include "app/RecipeSchema.h"
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "exchange/ImportMerge.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
+#include "store/RecipeSchema.h"
 #include "store/RecipeStore.h"
 
 #include <sqlite3.h>
@@ -23,8 +23,7 @@ bool tooLong(const DatabaseException& e)
 
 bool ValidateImportFile(platform::SQLiteDatabase& importDb)
 {
-    for (const char* table : {"Recipes", "Categories", "Cuisine", "Method"}) {
-        const QString name = QString::fromLatin1(table);
+    for (const QString& name : RecipeSchema::tableNames()) {
         try {
             const platform::RowSet rows = importDb.SelectSQL(
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='") +
@@ -67,7 +66,7 @@ ImportFileCheck checkImportFile(platform::SQLiteDatabase& importDb)
     try {
         RecipeStore(importDb).first();
         for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-            LookupStore(importDb, lookup.table, lookup.valueColumn).offeredValues();
+            LookupStore(importDb, lookup).offeredValues();
         }
     } catch (const DatabaseException& e) {
         if (tooLong(e)) {
@@ -89,8 +88,8 @@ std::optional<RecipeImportRecord> GetImportRecipeData(platform::SQLiteDatabase& 
         RecipeImportRecord record;
         for (const RecipeColumn& column : recipeColumns()) {
             // An optional column the file lacks counts as empty.
-            record.setValue(column.key, column.required ? recipe->value(column.column)
-                                                        : recipe->valueOr(column.column, {}));
+            record.setValue(column.key(), column.required ? recipe->value(column.id)
+                                                          : recipe->valueOr(column.id, {}));
         }
         return record;
     } catch (const DatabaseException& e) {

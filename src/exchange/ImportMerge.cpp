@@ -1,12 +1,12 @@
 #include "exchange/ImportMerge.h"
 
-#include "app/RecipeSchema.h"
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "exchange/RecipeImportRecord.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/LookupStore.h"
 #include "store/RecipeColumns.h"
+#include "store/RecipeSchema.h"
 #include "store/RecipeStore.h"
 #include "store/SqlText.h"
 
@@ -31,25 +31,27 @@ LookupMergeFailures ImportLookupData(platform::SQLiteDatabase& importDb,
 {
     LookupMergeFailures failures;
     for (const RecipeSchema::LookupTable& lookup : RecipeSchema::lookupTables()) {
-        ImportLookupTable(importDb, recipes, lookup.table, lookup.valueColumn, failures);
+        ImportLookupTable(importDb, recipes, lookup, failures);
     }
     return failures;
 }
 
 namespace {
 // Adds the value unless it is there; the reason when that could not be done.
-std::optional<QString> mergeLookupValue(platform::SQLiteDatabase& recipes, const QString& table,
-                                        const QString& column, const QString& value)
+std::optional<QString> mergeLookupValue(platform::SQLiteDatabase& recipes,
+                                        const RecipeSchema::LookupTable& lookup,
+                                        const QString& value)
 {
+    const QString& table = lookup.table;
     try {
-        if (LookupValueExists(recipes, table, column, value)) {
+        if (LookupValueExists(recipes, lookup, value)) {
             return std::nullopt;
         }
     } catch (const DatabaseException& e) {
         return e.Message;
     }
     try {
-        LookupStore(recipes, table, column).add(value);
+        LookupStore(recipes, lookup).add(value);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Warning: Could not import lookup value '") + value +
                  QStringLiteral("' into ") + table + QStringLiteral(": ") + e.Message);
@@ -61,11 +63,12 @@ std::optional<QString> mergeLookupValue(platform::SQLiteDatabase& recipes, const
 } // namespace
 
 void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
-                       const QString& table, const QString& column, LookupMergeFailures& failures)
+                       const RecipeSchema::LookupTable& lookup, LookupMergeFailures& failures)
 {
+    const QString& table = lookup.table;
     std::vector<LookupStore::OfferedValue> offered;
     try {
-        offered = LookupStore(importDb, table, column).offeredValues();
+        offered = LookupStore(importDb, lookup).offeredValues();
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error importing lookup table ") + table + QStringLiteral(": ") +
                  e.Message);
@@ -78,22 +81,22 @@ void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatab
                          .arg(table));
             continue;
         }
-        const QString value =
-            withoutNul(offer.value, QStringLiteral("imported ") + table + u' ' + column);
+        const QString value = withoutNul(offer.value, QStringLiteral("imported ") + table + u' ' +
+                                                          lookup.valueColumn());
         if (value.isEmpty()) {
             continue;
         }
-        if (const std::optional<QString> reason = mergeLookupValue(recipes, table, column, value)) {
+        if (const std::optional<QString> reason = mergeLookupValue(recipes, lookup, value)) {
             failures.add(*reason);
         }
     }
 }
 
-bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
-                       const QString& column, const QString& value)
+bool LookupValueExists(platform::SQLiteDatabase& recipes, const RecipeSchema::LookupTable& lookup,
+                       const QString& value)
 {
     try {
-        return LookupStore(recipes, table, column).contains(value);
+        return LookupStore(recipes, lookup).contains(value);
     } catch (const DatabaseException& e) {
         DebugLog(QStringLiteral("Error checking lookup value existence: ") + e.Message);
         throw;
@@ -104,7 +107,7 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
 {
     Recipe recipe;
     for (const RecipeColumn& column : recipeColumns()) {
-        recipe.*column.field = record.value(column.key);
+        recipe.*column.field = record.value(column.key());
     }
     try {
         RecipeStore(recipes).insertImported(recipe);
@@ -112,5 +115,5 @@ void ImportRecipeToDatabase(platform::SQLiteDatabase& recipes, const RecipeImpor
         throw base::RuntimeException(QStringLiteral("Failed to import recipe: ") + e.Message);
     }
     DebugLog(QStringLiteral("Recipe imported successfully: ") +
-             record.value(QStringLiteral("Name")));
+             record.value(recipeColumn(RecipeColumnId::Name).key()));
 }

@@ -7,6 +7,9 @@ class RecipeImportRecord;
 namespace platform {
 class SQLiteDatabase;
 }
+namespace RecipeSchema {
+struct LookupTable;
+}
 
 // The lookup values that could not be added to the recipe database, and why.
 struct LookupMergeFailures {
@@ -24,11 +27,11 @@ LookupMergeFailures ImportLookupData(platform::SQLiteDatabase& importDb,
                                      platform::SQLiteDatabase& recipes);
 // Values longer than 255 characters are not added to a lookup list (a debug line each).
 void ImportLookupTable(platform::SQLiteDatabase& importDb, platform::SQLiteDatabase& recipes,
-                       const QString& table, const QString& column, LookupMergeFailures& failures);
+                       const RecipeSchema::LookupTable& lookup, LookupMergeFailures& failures);
 // True when the lookup table of the recipe database holds exactly that value. A failed
 // query is logged and thrown on (DatabaseException).
-bool LookupValueExists(platform::SQLiteDatabase& recipes, const QString& table,
-                       const QString& column, const QString& value);
+bool LookupValueExists(platform::SQLiteDatabase& recipes, const RecipeSchema::LookupTable& lookup,
+                       const QString& value);
 
 // Stores the record as a new recipe. A refused insert throws RuntimeException
 // ("Failed to import recipe: ..."); a missing key throws KeyNotFoundException.

@@ -8,6 +8,7 @@
 #include "exchange/RecipeNames.h"
 #include "platform/Dialogs.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeColumns.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -16,7 +17,7 @@ using base::DatabaseException;
 using platform::Dialogs;
 
 namespace {
-const QString kNameKey = QStringLiteral("Name");
+const QString kNameKey = recipeColumn(RecipeColumnId::Name).key();
 
 Dialogs::Answer askAboutDuplicate(const QString& name)
 {

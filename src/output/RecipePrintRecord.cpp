@@ -11,19 +11,20 @@ namespace {
 // Columns of other table layouts may be missing; those fields fall back quietly.
 RecipePrintRecord recordFrom(const Recipe& recipe)
 {
+    using enum RecipeColumnId;
     RecipePrintRecord record;
-    record.ID = recipe.value(QStringLiteral("id"));
-    record.Name = recipe.value(QStringLiteral("Name"));
-    record.Description = recipe.value(QStringLiteral("Description"));
-    record.Instructions = recipe.value(QStringLiteral("Instructions"));
-    record.Servings = recipe.valueOr(QStringLiteral("Servings"), {});
-    record.PrepTime = recipe.valueOr(QStringLiteral("Time To Prepare"), {});
-    record.Difficulty = recipe.valueOr(QStringLiteral("Difficulty Level"), {});
-    record.Rating = recipe.valueOr(QStringLiteral("Ratings"), {});
-    record.Category = recipe.valueOr(QStringLiteral("Category"), {});
-    record.CuisineType = recipe.valueOr(QStringLiteral("Cuisine Type"), {});
-    record.CookingMethod = recipe.valueOr(QStringLiteral("Cooking Method"), {});
-    record.Ingredients = recipe.valueOr(QStringLiteral("Ingredients"), QStringLiteral("[]"));
+    record.ID = recipe.value(Id);
+    record.Name = recipe.value(Name);
+    record.Description = recipe.value(Description);
+    record.Instructions = recipe.value(Instructions);
+    record.Servings = recipe.valueOr(Servings, {});
+    record.PrepTime = recipe.valueOr(TimeToPrepare, {});
+    record.Difficulty = recipe.valueOr(DifficultyLevel, {});
+    record.Rating = recipe.valueOr(Ratings, {});
+    record.Category = recipe.valueOr(Category, {});
+    record.CuisineType = recipe.valueOr(CuisineType, {});
+    record.CookingMethod = recipe.valueOr(CookingMethod, {});
+    record.Ingredients = recipe.valueOr(Ingredients, QStringLiteral("[]"));
     return record;
 }
 

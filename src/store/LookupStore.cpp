@@ -2,6 +2,12 @@
 
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/RecipeColumns.h"
+#include "store/RecipeSchema.h"
+
+LookupStore::LookupStore(platform::SQLiteDatabase& db, const RecipeSchema::LookupTable& table)
+    : m_db(db), m_table(table.table), m_column(table.valueColumn())
+{
+}
 
 std::vector<LookupStore::Entry> LookupStore::entries()
 {

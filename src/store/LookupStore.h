@@ -6,6 +6,9 @@
 namespace platform {
 class SQLiteDatabase;
 }
+namespace RecipeSchema {
+struct LookupTable;
+}
 
 // Every query and statement on one lookup table (Categories, Cuisine or Method), over one
 // database: the recipe database, an exchange file being written or one being read. Values
@@ -26,10 +29,7 @@ public:
         bool tooLong;
     };
 
-    LookupStore(platform::SQLiteDatabase& db, QString table, QString valueColumn)
-        : m_db(db), m_table(std::move(table)), m_column(std::move(valueColumn))
-    {
-    }
+    LookupStore(platform::SQLiteDatabase& db, const RecipeSchema::LookupTable& table);
 
     // Every row, ordered by value.
     std::vector<Entry> entries();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RecipeColumns.h"
+
 #include <QHash>
 #include <QString>
 
@@ -11,21 +13,21 @@ struct Recipe {
     QString description;
     QString ingredients;
     QString instructions;
-    QString prepTime; // "Time To Prepare"
+    QString prepTime; // TimeToPrepare
     QString servings;
-    QString cuisine; // "Cuisine Type"
-    QString method;  // "Cooking Method"
+    QString cuisine; // CuisineType
+    QString method;  // CookingMethod
     QString category;
-    QString difficulty; // "Difficulty Level"
-    QString rating;     // "Ratings"
+    QString difficulty; // DifficultyLevel
+    QString rating;     // Ratings
 
     // The columns that the row did not have (a table of another layout, or a query that
     // named fewer), each with the reason; every reader decides what a missing column costs.
-    QHash<QString, QString> unreadable;
+    QHash<RecipeColumnId, QString> unreadable;
 
-    // The text of the named column; one the row did not have throws InvalidArgumentException
-    // with the reason.
-    QString value(const QString& column) const;
-    // The text of the named column, or `fallback` when the row did not have it.
-    QString valueOr(const QString& column, const QString& fallback) const;
+    // The text of the column; one the row did not have throws InvalidArgumentException with
+    // the reason.
+    QString value(RecipeColumnId column) const;
+    // The text of the column, or `fallback` when the row did not have it.
+    QString valueOr(RecipeColumnId column, const QString& fallback) const;
 };

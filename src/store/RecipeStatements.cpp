@@ -27,7 +27,7 @@ QStringList valueTexts(const Recipe& recipe, bool plainNumbers)
     QStringList texts;
     for (const RecipeColumn& column : recipeColumns()) {
         const QString& text = recipe.*column.field;
-        texts << (column.numeric ? numberOrNull(text, plainNumbers) : quoted(text));
+        texts << (column.numeric() ? numberOrNull(text, plainNumbers) : quoted(text));
     }
     return texts;
 }
@@ -76,10 +76,11 @@ QString newRecipeInsert(const QStringList& values)
 {
     QStringList names;
     for (const RecipeColumn& column : recipeColumns()) {
-        names << quotedName(column.column);
+        names << quotedName(column.name);
     }
-    return QStringLiteral("INSERT INTO Recipes (") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("INSERT INTO ") + recipesTable() + QStringLiteral(" (") +
+           names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           values.join(QStringLiteral(", ")) + u')';
 }
 
 QString newRecipeInsertSql(const Recipe& recipe)
@@ -87,16 +88,22 @@ QString newRecipeInsertSql(const Recipe& recipe)
     return newRecipeInsert(valueTexts(recipe, false));
 }
 
-QString recipeUpdateSql(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns)
+QString recipeUpdateSql(const Recipe& recipe, qint64 id, const QSet<RecipeColumnId>& keptColumns)
 {
     const QStringList values = valueTexts(recipe, true);
     QStringList assignments;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString& name = recipeColumns().at(size_t(i)).column;
-        const QString column = quotedName(name);
-        assignments << column + QStringLiteral(" = ") +
-                           (keptColumns.contains(name) ? column : values.at(i));
+        const RecipeColumn& column = recipeColumns()[size_t(i)];
+        const QString name = quotedName(column.name);
+        assignments << name + QStringLiteral(" = ") +
+                           (keptColumns.contains(column.id) ? name : values.at(i));
     }
-    return QStringLiteral("UPDATE Recipes SET ") + assignments.join(QStringLiteral(", ")) +
-           QStringLiteral(" WHERE id = ") + QString::number(id);
+    return QStringLiteral("UPDATE ") + recipesTable() + QStringLiteral(" SET ") +
+           assignments.join(QStringLiteral(", ")) + whereRecipeId(id);
+}
+
+QString whereRecipeId(qint64 id)
+{
+    return QStringLiteral(" WHERE ") + recipeColumnInSql(RecipeColumnId::Id) +
+           QStringLiteral(" = ") + QString::number(id);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RecipeColumns.h"
+
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -25,4 +27,7 @@ QString newRecipeInsertSql(const Recipe& recipe);
 
 // The UPDATE of recipe `id` as SQL text; numbers go in as plain decimals, and each kept
 // column is set to itself.
-QString recipeUpdateSql(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns);
+QString recipeUpdateSql(const Recipe& recipe, qint64 id, const QSet<RecipeColumnId>& keptColumns);
+
+// " WHERE id = " and the id, which ends every statement on one recipe.
+QString whereRecipeId(qint64 id);

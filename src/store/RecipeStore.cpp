@@ -15,22 +15,20 @@ using base::RuntimeException;
 using platform::DatabaseRow;
 
 namespace {
-void readColumn(const DatabaseRow& row, const QString& column, Recipe& recipe,
-                QString Recipe::*field)
+void readColumn(const DatabaseRow& row, const RecipeColumn& column, Recipe& recipe)
 {
     try {
-        recipe.*field = row.Column(column).StringValue();
+        recipe.*column.field = row.Column(column.name).StringValue();
     } catch (const RuntimeException& e) {
-        recipe.unreadable.insert(column, e.Message);
+        recipe.unreadable.insert(column.id, e.Message);
     }
 }
 
 Recipe recipeFromRow(const DatabaseRow& row)
 {
     Recipe recipe;
-    readColumn(row, QStringLiteral("id"), recipe, &Recipe::id);
-    for (const RecipeColumn& column : recipeColumns()) {
-        readColumn(row, column.column, recipe, column.field);
+    for (const RecipeColumn& column : allRecipeColumns()) {
+        readColumn(row, column, recipe);
     }
     return recipe;
 }
@@ -42,7 +40,17 @@ qint64 countOf(const platform::RowSet& rows)
 
 QString recipeWithId(qint64 id)
 {
-    return QStringLiteral("SELECT * FROM Recipes WHERE id = ") + QString::number(id);
+    return QStringLiteral("SELECT * FROM ") + recipesTable() + whereRecipeId(id);
+}
+
+// The columns as a SELECT names them.
+QString selected(std::initializer_list<RecipeColumnId> columns)
+{
+    QStringList names;
+    for (const RecipeColumnId column : columns) {
+        names << recipeColumnInSql(column);
+    }
+    return names.join(QStringLiteral(", "));
 }
 
 // The names of the columns that a recipe writes, as the exchange statements write them.
@@ -50,7 +58,7 @@ QStringList exchangeNames()
 {
     QStringList names;
     for (const RecipeColumn& column : recipeColumns()) {
-        names << recipeColumnInSql(column.column);
+        names << recipeColumnInSql(column.id);
     }
     return names;
 }
@@ -58,7 +66,7 @@ QStringList exchangeNames()
 // The value a column takes from an exchange file: an empty number is NULL.
 QVariant exchangeValue(const RecipeColumn& column, const QString& text)
 {
-    return column.numeric ? PrepareValueForSQL(text) : QVariant(text);
+    return column.numeric() ? PrepareValueForSQL(text) : QVariant(text);
 }
 
 // A number typed into the form binds as an integer, anything else as the empty text.
@@ -70,22 +78,26 @@ QVariant boundNumber(const QString& typed)
 
 QString listQuery(const std::optional<QString>& category, const QString& search)
 {
+    using enum RecipeColumnId;
     QStringList conditions;
     if (category) {
-        conditions << QStringLiteral("Category = '") + EscapeSQL(*category) + u'\'';
+        conditions << recipeColumnInSql(Category) + QStringLiteral(" = '") + EscapeSQL(*category) +
+                          u'\'';
         DebugLog(QStringLiteral("Filtering by category: ") + *category);
     } else {
         DebugLog(QStringLiteral("No category filter - showing all categories"));
     }
     if (!search.isEmpty()) {
-        conditions << QStringLiteral("Name LIKE '%") + EscapeSQL(search) + QStringLiteral("%'");
+        conditions << recipeColumnInSql(Name) + QStringLiteral(" LIKE '%") + EscapeSQL(search) +
+                          QStringLiteral("%'");
         DebugLog(QStringLiteral("Filtering by search text: ") + search);
     }
-    QString sql = QStringLiteral("SELECT id, Name, Servings FROM Recipes");
+    QString sql = QStringLiteral("SELECT ") + selected({Id, Name, Servings}) +
+                  QStringLiteral(" FROM ") + recipesTable();
     if (!conditions.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
-    return sql + QStringLiteral(" ORDER BY Name");
+    return sql + QStringLiteral(" ORDER BY ") + recipeColumnInSql(Name);
 }
 } // namespace
 
@@ -119,32 +131,36 @@ std::optional<Recipe> RecipeStore::find(qint64 id)
 std::optional<Recipe> RecipeStore::first()
 {
     QStringList present;
-    for (const DatabaseRow& row :
-         m_db.SelectSQL(QStringLiteral("SELECT name FROM pragma_table_xinfo('Recipes')"))) {
+    for (const DatabaseRow& row : m_db.SelectSQL(
+             QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {recipesTable()})) {
         present << row.ColumnAt(0).StringValue();
     }
     QStringList names;
     for (const RecipeColumn& column : recipeColumns()) {
-        if (present.contains(column.column, Qt::CaseInsensitive)) {
-            names << quotedName(column.column);
+        if (present.contains(column.name, Qt::CaseInsensitive)) {
+            names << quotedName(column.name);
         }
     }
     // With none of them the row still comes, and every recipe column is unreadable.
     return selectFirst(
         QStringLiteral("SELECT ") +
         (names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", "))) +
-        QStringLiteral(" FROM Recipes LIMIT 1"));
+        QStringLiteral(" FROM ") + recipesTable() + QStringLiteral(" LIMIT 1"));
 }
 
 qint64 RecipeStore::count()
 {
-    return countOf(m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM Recipes")));
+    return countOf(
+        m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") + recipesTable()));
 }
 
 qint64 RecipeStore::countNamed(const QString& name)
 {
-    return countOf(m_db.SelectSQL(
-        QStringLiteral("SELECT COUNT(*) as count FROM Recipes WHERE Name = ?"), {name}));
+    return countOf(m_db.SelectSQL(QStringLiteral("SELECT COUNT(*) as count FROM ") +
+                                      recipesTable() + QStringLiteral(" WHERE ") +
+                                      recipeColumnInSql(RecipeColumnId::Name) +
+                                      QStringLiteral(" = ?"),
+                                  {name}));
 }
 
 void RecipeStore::insertFromEditor(const Recipe& recipe)
@@ -172,8 +188,8 @@ void RecipeStore::insertFromEditorFallback(const std::function<Recipe()>& read)
     int index = 0;
     for (const RecipeColumn& column : recipeColumns()) {
         const QString& text = recipe.*column.field;
-        insert.Bind(index++, column.numeric ? boundNumber(text) : QVariant(text));
-        if (column.field == &Recipe::ingredients) {
+        insert.Bind(index++, column.numeric() ? boundNumber(text) : QVariant(text));
+        if (column.id == RecipeColumnId::Ingredients) {
             DebugLog(QStringLiteral("Binding ingredients JSON: ") + text);
         }
     }
@@ -189,8 +205,9 @@ void RecipeStore::insertImported(const Recipe& recipe)
         values << exchangeValue(column, recipe.*column.field);
     }
     const QStringList placeholders(values.size(), QStringLiteral("?"));
-    m_db.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") + exchangeNames().join(u", ") +
-                        QStringLiteral(") VALUES (") + placeholders.join(u", ") + u')',
+    m_db.ExecuteSQL(QStringLiteral("INSERT INTO ") + recipesTable() + QStringLiteral(" (") +
+                        exchangeNames().join(u", ") + QStringLiteral(") VALUES (") +
+                        placeholders.join(u", ") + u')',
                     values);
 }
 
@@ -200,12 +217,13 @@ void RecipeStore::insertExported(const Recipe& recipe)
     for (const RecipeColumn& column : recipeColumns()) {
         literals << sqlLiteral(exchangeValue(column, recipe.*column.field));
     }
-    m_db.ExecuteSQL(QStringLiteral("INSERT INTO Recipes (") +
-                    (QStringList{QStringLiteral("id")} + exchangeNames()).join(u", ") +
-                    QStringLiteral(") VALUES (") + literals.join(u", ") + u')');
+    m_db.ExecuteSQL(
+        QStringLiteral("INSERT INTO ") + recipesTable() + QStringLiteral(" (") +
+        (QStringList{recipeColumnInSql(RecipeColumnId::Id)} + exchangeNames()).join(u", ") +
+        QStringLiteral(") VALUES (") + literals.join(u", ") + u')');
 }
 
-void RecipeStore::update(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns)
+void RecipeStore::update(const Recipe& recipe, qint64 id, const QSet<RecipeColumnId>& keptColumns)
 {
     const QString sql = recipeUpdateSql(recipe, id, keptColumns);
     DebugLog(QStringLiteral("Direct SQL: ") + sql);
@@ -229,8 +247,9 @@ qint64 RecipeStore::lastInsertedId()
 
 std::optional<Recipe> RecipeStore::readBack(qint64 id)
 {
-    const QString sql = QStringLiteral("SELECT id, Name, Ingredients FROM Recipes WHERE id = ") +
-                        QString::number(id) + u';';
+    using enum RecipeColumnId;
+    const QString sql = QStringLiteral("SELECT ") + selected({Id, Name, Ingredients}) +
+                        QStringLiteral(" FROM ") + recipesTable() + whereRecipeId(id) + u';';
     DebugLog(QStringLiteral("Verification SQL: ") + sql);
     return selectFirst(sql);
 }
@@ -238,7 +257,7 @@ std::optional<Recipe> RecipeStore::readBack(qint64 id)
 void RecipeStore::remove(qint64 id)
 {
     DebugLog(QStringLiteral("Attempting to delete recipe ID: ") + QString::number(id));
-    const QString sql = QStringLiteral("DELETE FROM Recipes WHERE id = ") + QString::number(id);
+    const QString sql = QStringLiteral("DELETE FROM ") + recipesTable() + whereRecipeId(id);
     DebugLog(QStringLiteral("Delete SQL: ") + sql);
     m_db.ExecuteSQL(sql);
 }

@@ -53,7 +53,7 @@ public:
     void insertExported(const Recipe& recipe);
     // Rewrites recipe `id`; each kept column keeps its stored value. The statement goes to the
     // debug output first.
-    void update(const Recipe& recipe, qint64 id, const QSet<QString>& keptColumns);
+    void update(const Recipe& recipe, qint64 id, const QSet<RecipeColumnId>& keptColumns);
     // The id that the last INSERT gave, with a debug line; 0 when it cannot be read.
     qint64 lastInsertedId();
     // The id, name and ingredients of the stored recipe, to confirm a write, or none. The

@@ -1,9 +1,9 @@
 #include "AppTest.h"
 
 #include "app/App.h"
-#include "app/RecipeSchema.h"
 #include "base/ReplacementFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeSchema.h"
 
 #include <QDir>
 #include <QFile>

@@ -21,8 +21,9 @@ protected:
 FormReading formOf(const Recipe& typed)
 {
     FormReading form{typed, {}};
-    for (const char* column : {"Name", "Description", "Servings", "Instructions"}) {
-        form.shown.insert(column, typed.value(QString::fromLatin1(column)));
+    using enum RecipeColumnId;
+    for (const RecipeColumnId column : {Name, Description, Servings, Instructions}) {
+        form.shown.insert(column, typed.value(column));
     }
     return form;
 }

@@ -1,12 +1,12 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
-#include "app/RecipeSchema.h"
 #include "browser/MainWindow.h"
 #include "editor/RecipeWindow.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/ListBox.h"
+#include "store/RecipeSchema.h"
 #include "support/FileSizeLimit.h"
 
 #include <QCryptographicHash>

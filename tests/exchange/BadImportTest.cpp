@@ -1,8 +1,8 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
-#include "app/RecipeSchema.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeSchema.h"
 
 #include <QDir>
 #include <QFile>

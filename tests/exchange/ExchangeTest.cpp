@@ -1,10 +1,10 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
-#include "app/RecipeSchema.h"
 #include "browser/MainWindow.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/ListBox.h"
+#include "store/RecipeSchema.h"
 
 #include <QAction>
 #include <QFile>

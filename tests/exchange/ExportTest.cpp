@@ -4,12 +4,15 @@
 #include "base/Exceptions.h"
 #include "exchange/ExchangeExport.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 using base::RuntimeException;
 using platform::SQLiteDatabase;
+using RecipeSchema::Lookup;
+using RecipeSchema::lookupTable;
 
 namespace {
 const QString kRecipeColumns =
@@ -173,13 +176,13 @@ TEST_F(ExportTest, LookupValuesAreStoredOnceAndExactly)
     file.Connect();
     for (const QString& value :
          QStringList{"", "Chef's Choice", " x ", "   ", "Dessert", "Dessert", "dessert"}) {
-        ExportLookupData(file, "Categories", "Category", value);
+        ExportLookupData(file, lookupTable(Lookup::Categories), value);
     }
     EXPECT_EQ(column(file, "SELECT Category FROM Categories ORDER BY id"),
               (QStringList{"Chef's Choice", " x ", "   ", "Dessert", "dessert"}));
     EXPECT_TRUE(log.isEmpty());
 
-    ExportLookupData(file, "Method", "Cooking Method", "X");
+    ExportLookupData(file, lookupTable(Lookup::Method), "X");
     EXPECT_EQ(log, QStringList{"Warning: Could not insert lookup value 'X' into Method: "
                                "no such table: Method"});
 }

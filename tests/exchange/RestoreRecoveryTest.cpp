@@ -1,11 +1,11 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
-#include "app/RecipeSchema.h"
 #include "base/Exceptions.h"
 #include "browser/MainWindow.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/ListBox.h"
+#include "store/RecipeSchema.h"
 
 #include <QDir>
 #include <QFile>

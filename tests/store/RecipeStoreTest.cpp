@@ -1,6 +1,6 @@
 #include "store/RecipeStore.h"
-#include "app/RecipeSchema.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "store/RecipeSchema.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ protected:
     {
         db.setDatabaseFile(temp.filePath("recipes.sqlite"));
         db.CreateDatabase();
-        db.ExecuteSQL(RecipeSchema::CreateRecipes);
+        db.ExecuteSQL(RecipeSchema::createStatements().first());
     }
 
     // "typeof:quote" of the column in the only row, e.g. "integer:4" or "text:''".
@@ -114,7 +114,7 @@ TEST_F(RecipeStoreTest, StoresUpdatesListsAndDeletesRecipes)
     edited.name = "Leek Soup";
     edited.description = "Never written";
     edited.servings = "";
-    store.update(edited, id, {"Description"});
+    store.update(edited, id, {RecipeColumnId::Description});
     const std::optional<Recipe> updated = store.readBack(id);
     ASSERT_TRUE(updated);
     EXPECT_EQ(updated->name, "Leek Soup");
