@@ -5,7 +5,9 @@ SOURCES = find src tests bench -name '*.cpp' -o -name '*.h'
 
 .PHONY: run test build deps configure bench sanitize format format-check clean
 
-run: build
+# Builds only the program and what it links, not the tests and benchmarks.
+run: configure
+	cmake --build --preset dev -j $(JOBS) --target Pantrelle
 	build/Pantrelle
 
 test: build
@@ -17,8 +19,13 @@ bench: build
 build: configure
 	cmake --build --preset dev -j $(JOBS)
 
+# Configures a build folder that is not set up yet, or was set up with the other warning
+# setting; a build configures again by itself when a CMakeLists.txt has changed. The generator
+# writes its list of targets only once the whole set-up succeeded.
 configure: deps
-	cmake --preset dev -DPANTRELLE_WERROR=$(WERROR)
+	@grep -qsx 'PANTRELLE_WERROR:BOOL=$(WERROR)' build/CMakeCache.txt && \
+	    test -f build/CMakeFiles/TargetDirectories.txt || \
+	    cmake --preset dev -DPANTRELLE_WERROR=$(WERROR)
 
 sanitize: deps
 	cmake --preset asan -DPANTRELLE_WERROR=$(WERROR)

@@ -78,6 +78,12 @@ void removeIfUnused(const QString& path)
 
 ReplacementFile::ReplacementFile(const QString& target) : m_target(resolvedTarget(target))
 {
+    // The rename needs only the folder's permission: a file the user may not write must not be
+    // replaced behind the system's back.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(m_target).constData(), W_OK, AT_EACCESS) != 0 &&
+        errno != ENOENT) {
+        throw IOException(systemReason(errno));
+    }
     const QDir folder = QFileInfo(m_target).dir();
     for (;;) {
         m_path = folder.filePath(randomName());
@@ -93,11 +99,7 @@ ReplacementFile::ReplacementFile(const QString& target) : m_target(resolvedTarge
         }
     }
     ::flock(m_descriptor, LOCK_EX);
-    // The new file keeps the permissions of the one it replaces.
-    struct stat status {};
-    if (::stat(QFile::encodeName(m_target).constData(), &status) == 0) {
-        ::fchmod(m_descriptor, status.st_mode & 07777);
-    }
+    takeOverTargetGroupAndMode();
 }
 
 ReplacementFile::~ReplacementFile()
@@ -124,11 +126,32 @@ void ReplacementFile::write(const QByteArray& bytes)
 
 void ReplacementFile::commit()
 {
+    if (m_targetMode) {
+        ::fchmod(m_descriptor, *m_targetMode);
+    }
     if (::fsync(m_descriptor) != 0 || std::rename(QFile::encodeName(m_path).constData(),
                                                   QFile::encodeName(m_target).constData()) != 0) {
         throw IOException(systemReason(errno));
     }
     m_path.clear();
+}
+
+void ReplacementFile::takeOverTargetGroupAndMode()
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(m_target).constData(), &status) != 0) {
+        return;
+    }
+    // The group's members would lose the file otherwise. Only a member of the group may
+    // give a file to it; others save the file in their own group.
+    if (::fchown(m_descriptor, uid_t(-1), status.st_gid) != 0) {
+        DebugLog(QStringLiteral("Could not keep the group of ") + m_target + QStringLiteral(": ") +
+                 systemReason(errno));
+    }
+    m_targetMode = status.st_mode & 07777;
+    // Private to the user while it is written (as private as the target, but writable, so
+    // a read-only target's copy can be filled); the target's own mode comes with the commit.
+    ::fchmod(m_descriptor, (*m_targetMode & 0777) | S_IRUSR | S_IWUSR);
 }
 
 QString ReplacementFile::resolvedTarget(const QString& path)

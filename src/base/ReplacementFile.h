@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <sys/types.h>
 
 namespace base {
 
 // A new, empty temporary file that is to replace a target file. It is made beside the file
 // a save to the target really replaces (a link's resolved target, so the link stays a link
 // and the final rename never crosses file systems), under a short name of its own, so any
-// legal target name works. Commit renames it over that file; a file never committed is
-// removed. While it lives, it is locked, so another start of the program leaves it alone.
-// Failures throw IOException with the system's reason.
+// legal target name works. A target the user may not open for writing is refused at once.
+// Commit renames it over that file, which it replaces with the old file's mode and group; a
+// file never committed is removed. While it lives, it is locked, so another start of the
+// program leaves it alone. Failures throw IOException with the system's reason.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const QString& target);
@@ -35,9 +38,13 @@ public:
     static void removeLeftovers(const QString& folder);
 
 private:
+    void takeOverTargetGroupAndMode();
+
     QString m_target;
     QString m_path;
     int m_descriptor = -1;
+    // The replaced file's permissions, which the new file gets when it takes its place.
+    std::optional<mode_t> m_targetMode;
 };
 
 } // namespace base

@@ -48,7 +48,8 @@ public:
     virtual void messageBox(const QString& text) = 0;
     // Closing the dialog any other way than by a button counts as Cancel.
     virtual Answer messageDialog(const MessageDialogSpec& question) = 0;
-    // The chosen path, or empty when cancelled. An empty title keeps the platform's own.
+    // The chosen path with the extension FileType::withOwnSuffix gives it, or empty when
+    // cancelled. An empty title keeps the platform's own.
     virtual QString saveFile(const FileType& type, const QString& defaultName,
                              const QString& title = {}) = 0;
     virtual QString openFile(const FileType& type) = 0;

@@ -34,4 +34,14 @@ QString FileType::defaultSuffix(const QString& defaultName) const
     return all.isEmpty() ? QString() : all.first();
 }
 
+QString FileType::withOwnSuffix(const QString& chosen, const QString& defaultName) const
+{
+    const QString suffix = QFileInfo(chosen).suffix();
+    const QString added = defaultSuffix(defaultName);
+    if (added.isEmpty() || suffixes().contains(suffix, Qt::CaseInsensitive)) {
+        return chosen;
+    }
+    return chosen + u'.' + added;
+}
+
 } // namespace platform

@@ -23,6 +23,9 @@ struct FileType {
     // What a save dialog appends when the user types no extension: the default file name's
     // extension when it is one of the type's, else the type's first.
     QString defaultSuffix(const QString& defaultName = {}) const;
+    // The chosen path as it is saved: with the default suffix appended unless its name ends
+    // in one of the type's extensions, in any letter case ("Mrs. Smith's pie" gets one too).
+    QString withOwnSuffix(const QString& chosen, const QString& defaultName = {}) const;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,6 +29,19 @@ QMessageBox::Icon toQtIcon(int icon)
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// Qt's own overwrite question, in Qt's words; the dialog opens again on No.
+bool mayReplace(const QString& path, const QString& title)
+{
+    QMessageBox box(
+        QMessageBox::Warning, title,
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QFileInfo(path).fileName()),
+        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 } // namespace
 
@@ -72,13 +86,23 @@ Dialogs::Answer QtDialogs::messageDialog(const MessageDialogSpec& question)
 
 QString QtDialogs::saveFile(const FileType& type, const QString& defaultName, const QString& title)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, defaultName, type.filter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(type.defaultSuffix(defaultName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
+    // Qt adds a default suffix only to a name without any dot, and a native dialog asks about
+    // the name as typed: the extension is added here, and the overwrite question asked here
+    // about the file that is really written.
+    QString typed = defaultName;
+    for (;;) {
+        QFileDialog dialog(QApplication::activeWindow(), title, typed, type.filter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        typed = dialog.selectedFiles().constFirst();
+        const QString path = type.withOwnSuffix(typed, defaultName);
+        if (!QFileInfo::exists(path) || mayReplace(path, dialog.windowTitle())) {
+            return path;
+        }
     }
-    return dialog.selectedFiles().constFirst();
 }
 
 QString QtDialogs::openFile(const FileType& type)

@@ -1,9 +1,11 @@
 #include "base/ReplacementFile.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using base::ReplacementFile;
 
@@ -31,4 +33,30 @@ TEST(ReplacementFileTest, TheTargetIsTheFileALinkFinallyLeadsTo)
     }
     // A loop of links ends; the save then fails on it as the system says.
     EXPECT_FALSE(ReplacementFile::resolvedTarget(at(QStringLiteral("loop-a"))).isEmpty());
+}
+
+TEST(ReplacementFileTest, WhileWrittenTheNewFileIsAsPrivateAsTheTargetButOpenToItsWriter)
+{
+    QTemporaryDir temp;
+    const QString target = QDir(temp.path()).filePath(QStringLiteral("target"));
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        return status.st_mode & 07777;
+    };
+    const struct {
+        mode_t target;
+        mode_t whileWritten; // SQLite opens the copy by its name to read and write it
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0200, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        writeBytes(target, "old");
+        ::chmod(QFile::encodeName(target).constData(), c.target);
+        ReplacementFile file(target);
+        EXPECT_EQ(modeOf(file.path()), c.whileWritten);
+        file.write("new");
+        file.commit();
+        EXPECT_EQ(modeOf(target), c.target);
+        ::chmod(QFile::encodeName(target).constData(), 0600);
+    }
 }

@@ -1,13 +1,20 @@
 #include "ExchangeTest.h"
 
 #include "app/App.h"
+#include "html/HtmlExport.h"
+#include "report/ReportActions.h"
+#include "support/FileSizeLimit.h"
+#include "word/WordExportAction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 class OutputTargetTest : public ExchangeTest {
@@ -30,6 +37,58 @@ protected:
         return all;
     }
 };
+
+// While it lives, this thread's file accesses are checked as another user's: root may write
+// any file. Linux keeps these ids per thread, and root may take its own back.
+class ActingAs {
+public:
+    ActingAs(uid_t uid, gid_t gid) : m_gid(gid_t(::setfsgid(gid))), m_uid(uid_t(::setfsuid(uid))) {}
+    ~ActingAs()
+    {
+        ::setfsuid(m_uid);
+        ::setfsgid(m_gid);
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+
+private:
+    gid_t m_gid;
+    uid_t m_uid;
+};
+
+// The unprivileged user a root test acts as.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// A group of the user other than the one new files get; none when the user has no other.
+std::optional<gid_t> anotherGroup()
+{
+    if (::geteuid() == 0) {
+        return kNogroup;
+    }
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != ::getegid()) {
+            return groups[i];
+        }
+    }
+    return std::nullopt;
+}
+
+struct FileState {
+    QByteArray bytes;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileState fileState(const QString& path)
+{
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return {fileBytes(path), status.st_mode & 07777, status.st_uid, status.st_gid};
+}
 
 bool onAnotherFileSystem(const QString& path, const QString& other)
 {
@@ -104,5 +163,114 @@ TEST_F(OutputTargetTest, BackupAndExportLandOnTheFileTheUserMeant)
             expected.sort();
             EXPECT_EQ(entries(folders), expected);
         }
+    }
+}
+
+TEST_F(OutputTargetTest, NoOutputReplacesAFileTheUserMayNotWrite)
+{
+    const qint64 id = insertRecipe("Soup");
+    selectRecipe(id);
+    const bool root = ::geteuid() == 0;
+    // Nobody must reach the folder and read the database, as its owner could.
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+    const QString folder = dataPath("out");
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    const QString target = folder + "/target";
+    const QString denied = QStringLiteral("Permission denied");
+
+    struct Output {
+        const char* label;
+        std::function<void()> run;
+        QString failure; // what precedes the system's reason
+        QStringList success;
+    };
+    const auto save = [this, &target](void (*action)(qint64, const QString&), qint64 recipe) {
+        return [=, this] {
+            dialogs->saveAnswers.push_back(target);
+            action(recipe, "Soup");
+        };
+    };
+    const Output outputs[] = {
+        {"backup", [&] { backupTo(target); }, "Backup failed: ", {"Backup is complete"}},
+        {"export",
+         [&] { exportRecipe(id, target); },
+         "Error exporting recipe: ",
+         {"Recipe exported successfully to:\ntarget"}},
+        {"PDF", save(exportRecipePdf, id), "Error creating PDF: ", {}},
+        {"HTML",
+         save(exportRecipeHtml, id),
+         "Error saving HTML file: ",
+         {"HTML file saved successfully: \ntarget"}},
+        {"Word",
+         save(exportRecipeWord, id),
+         "Error creating Word document: Could not save " + target + ": ",
+         {"Word document created successfully: \ntarget"}},
+    };
+
+    const std::optional<gid_t> otherGroup = anotherGroup();
+    const struct {
+        const char* label;
+        mode_t mode;
+        bool othersFile;  // owned by another user than the one who saves
+        bool sharedGroup; // in another group of the user's
+        bool asNobody;    // a root test saves as nobody, whom the permissions stop
+        rlim_t sizeLimit; // 0: none
+        QString reason;   // empty: replaced
+    } targets[] = {
+        {"read-only", 0444, false, false, true, 0, denied},
+        {"another user's", 0644, true, false, true, 0, denied},
+        {"shared with a group", 0640, false, true, false, 0, {}},
+        {"on a full disk", 0644, false, false, false, 512, FileSizeLimit::reason()},
+    };
+    QStringList skipped;
+    for (const auto& t : targets) {
+        if ((t.othersFile && !root) || (t.sharedGroup && !otherGroup)) {
+            skipped << t.label;
+            continue;
+        }
+        const bool nobody = root && t.asNobody;
+        for (const Output& o : outputs) {
+            SCOPED_TRACE(std::string(o.label) + " to the target " + t.label);
+            writeBytes(target, "an earlier file");
+            const QByteArray path = QFile::encodeName(target);
+            ::chmod(path.constData(), t.mode);
+            if (nobody && !t.othersFile) {
+                ASSERT_EQ(::chown(path.constData(), kNobody, kNogroup), 0);
+            }
+            if (t.sharedGroup) {
+                ASSERT_EQ(::chown(path.constData(), uid_t(-1), *otherGroup), 0);
+            }
+            const FileState before = fileState(target);
+            dialogs->messages.clear();
+            {
+                std::optional<ActingAs> user;
+                if (nobody) {
+                    user.emplace(kNobody, kNogroup);
+                }
+                std::optional<FileSizeLimit> limit;
+                if (t.sizeLimit) {
+                    limit.emplace(t.sizeLimit);
+                }
+                o.run();
+            }
+            const FileState after = fileState(target);
+            if (t.reason.isEmpty()) {
+                EXPECT_EQ(dialogs->messages, o.success);
+                EXPECT_NE(after.bytes, before.bytes);
+            } else {
+                EXPECT_EQ(dialogs->messages, QStringList{o.failure + t.reason});
+                EXPECT_EQ(after.bytes, before.bytes);
+            }
+            EXPECT_EQ(after.mode, before.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(after.group, before.group);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"target"});
+            QFile::remove(target);
+        }
+    }
+    if (!skipped.isEmpty()) {
+        GTEST_SKIP() << "needs root or a second group of the user: "
+                     << skipped.join(", ").toStdString();
     }
 }
