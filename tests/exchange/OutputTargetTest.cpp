@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -206,6 +207,16 @@ TEST_F(OutputTargetTest, NoOutputReplacesAFileTheUserMayNotWrite)
          save(exportRecipeWord, id),
          "Error creating Word document: Could not save " + target + ": ",
          {"Word document created successfully: \ntarget"}},
+        {"Print to File",
+         [&] {
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(target);
+             dialogs->printerAnswers.push_back(true);
+             printRecipeReport(id, printer);
+         },
+         "Error printing recipe: ",
+         {}},
     };
 
     const std::optional<gid_t> otherGroup = anotherGroup();
