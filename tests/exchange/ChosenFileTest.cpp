@@ -61,10 +61,8 @@ pid_t keepCommitting(const QString& path)
 
 TEST_F(ChosenFileTest, OnlyTheCommittedStateOfARegularDatabaseFileIsRead)
 {
-    const QString halfWritten = makeExchangeFile(
-        "half written.sqlite", {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                "WHERE i < 1000) INSERT INTO Recipes (Name, Description) SELECT "
-                                "'Soup ' || i, '' FROM n"});
+    const QString halfWritten =
+        makeExchangeFile("half written.sqlite", {manyRecipes(300, "'Soup ' || i", "''")});
     const QStringList committed = databaseRows(halfWritten);
     dieInTheMiddleOfAWrite(halfWritten, "UPDATE Recipes SET Name = 'HALF ' || Name; "
                                         "DELETE FROM Recipes WHERE id % 3 = 0");
@@ -117,9 +115,8 @@ TEST_F(ChosenFileTest, AFileBeingWrittenIsRestoredAsOneCommit)
 {
     // Rows over many pages, so a copy that runs beside a commit would catch both states.
     const QString busy = makeExchangeFile(
-        "busy.sqlite", {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                        "i < 1000) INSERT INTO Recipes (Name, Description, Servings) SELECT "
-                        "'Recipe ' || i, hex(randomblob(1500)), 0 FROM n"});
+        "busy.sqlite", {manyRecipes(1000, "'Recipe ' || i", "hex(randomblob(1500))"),
+                        "UPDATE Recipes SET Servings = 0"});
     const pid_t writer = keepCommitting(busy);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);

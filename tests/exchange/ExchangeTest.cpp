@@ -151,8 +151,17 @@ void zeroFirstRecipeRecord(const QString& path)
     writeBytes(path, bytes);
 }
 
+QString manyRecipes(int count, const QString& name, const QString& description)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                          "i < %1) INSERT INTO Recipes (Name, Description) SELECT %2, %3 FROM n")
+        .arg(count)
+        .arg(name, description);
+}
+
 void dieInTheMiddleOfAWrite(const QString& path, const char* statement)
 {
+    const QByteArray spill = manyRecipes(200, "'Lost'", "hex(randomblob(2000))").toUtf8();
     const pid_t child = fork();
     if (child == 0) {
         sqlite3* db = nullptr;
@@ -160,11 +169,7 @@ void dieInTheMiddleOfAWrite(const QString& path, const char* statement)
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN", nullptr,
                      nullptr, nullptr);
         sqlite3_exec(db, statement, nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                     "WHERE i < 200) INSERT INTO Recipes (Name, Description) "
-                     "SELECT 'Lost', hex(randomblob(2000)) FROM n;",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, spill.constData(), nullptr, nullptr, nullptr);
         _exit(0);
     }
     int status = 0;

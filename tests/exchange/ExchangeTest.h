@@ -41,6 +41,10 @@ protected:
     int recipeCount();
 };
 
+// An INSERT of `count` recipes, numbered by i from 1: the name and description are SQL
+// expressions of i.
+QString manyRecipes(int count, const QString& name, const QString& description);
+
 // Another program that dies in the middle of a write to the database file: it runs the
 // statement, then adds rows until its cache spills, so the file holds pages of the
 // unfinished transaction and its journal stays beside the file.

@@ -12,8 +12,6 @@ class OutsideFile {
 public:
     explicit OutsideFile(const QString& path);
     ~OutsideFile();
-    OutsideFile(const OutsideFile&) = delete;
-    OutsideFile& operator=(const OutsideFile&) = delete;
 
     int descriptor() const { return m_descriptor; }
     qint64 size() const { return m_size; }
@@ -23,6 +21,8 @@ public:
     void copyTo(const QString& path) const;
 
 private:
+    Q_DISABLE_COPY(OutsideFile)
+
     int m_descriptor = -1;
     qint64 m_size = 0;
 };

@@ -12,8 +12,6 @@ class PrivateFolder {
 public:
     PrivateFolder();
     ~PrivateFolder();
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
 
     QString filePath(const QString& name) const;
 
@@ -22,6 +20,8 @@ public:
     static void removeLeftovers();
 
 private:
+    Q_DISABLE_COPY(PrivateFolder)
+
     QString m_path;
     int m_descriptor = -1;
 };

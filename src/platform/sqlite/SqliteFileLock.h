@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace platform {
 
 // One of SQLite's locks on a database file, taken from outside the engine on the bytes its
@@ -19,14 +21,14 @@ public:
 
     SqliteFileLock(int descriptor, Kind kind);
     ~SqliteFileLock();
-    SqliteFileLock(const SqliteFileLock&) = delete;
-    SqliteFileLock& operator=(const SqliteFileLock&) = delete;
 
     // Whether a connection is in the middle of writing the file: a journal beside it is then
     // that connection's own, not one left by a program that died.
     static bool writerActive(int descriptor);
 
 private:
+    Q_DISABLE_COPY(SqliteFileLock)
+
     int m_descriptor;
 };
 
