@@ -14,7 +14,7 @@ bool ValidateImportFile(platform::SQLiteDatabase& importDb);
 
 enum class ImportFileCheck { Sound, Damaged, TooLong };
 
-// Runs the engine's quick check, then reads every value that the import uses, so that
+// Runs the engine's integrity check, then reads every value that the import uses, so that
 // neither a damaged file nor one holding a value longer than the import connection allows
 // (SQLiteDatabase::UntrustedValueLimit) gets further. Says why in the debug output only;
 // other read failures are left to the reading steps.

@@ -282,6 +282,8 @@ TEST_F(BackupRestoreTest, RefusedOrFailedRestoreKeepsTheOldDatabaseConnected)
     writeBytes(dataPath("truncated.sqlite"), soundBytes.left(soundBytes.size() / 2));
     const QString damaged = recipeDatabase("damaged.sqlite", {});
     zeroFirstRecipeRecord(damaged);
+    const QString misindexed = recipeDatabase("misindexed.sqlite", {});
+    indexDisagreeingWithItsTable(misindexed);
     struct Case {
         const char* label;
         QString source;
@@ -295,6 +297,8 @@ TEST_F(BackupRestoreTest, RefusedOrFailedRestoreKeepsTheOldDatabaseConnected)
         {"truncated", dataPath("truncated.sqlite"),
          "Restore failed: database disk image is malformed"},
         {"a damaged page", damaged, "Restore failed: NULL value in Recipes.Name"},
+        {"an index that disagrees with its table", misindexed,
+         "Restore failed: row 1 missing from index RecipeNames"},
         {"another program's database",
          makeFile("notes.sqlite", {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"}),
          "Restore failed: The chosen file has no Recipes table."},

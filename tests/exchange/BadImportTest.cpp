@@ -302,6 +302,13 @@ TEST_F(BadImportTest, EveryFileGetsItsMessageOrACleanImport)
              return path;
          },
          kNotValid, "Import file is damaged: NULL value in Recipes.Name"},
+        {"an index that disagrees with its table",
+         [](BadImportTest& t) {
+             const QString path = t.exchange("misindexed.sqlite", {recipeInsert("'Pie'")});
+             indexDisagreeingWithItsTable(path);
+             return path;
+         },
+         kNotValid, "Import file is damaged: row 1 missing from index RecipeNames"},
         {"quotes and SQL in every value",
          [&drop](BadImportTest& t) {
              platform::SQLiteDatabase file;

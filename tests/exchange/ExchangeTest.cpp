@@ -129,6 +129,20 @@ int ExchangeTest::recipeCount()
     return column(db(), QStringLiteral("SELECT COUNT(*) FROM Recipes")).value(0).toInt();
 }
 
+void indexDisagreeingWithItsTable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_exec(db,
+                                "CREATE INDEX RecipeNames ON Recipes (Name); "
+                                "PRAGMA writable_schema = ON; "
+                                "UPDATE sqlite_master SET sql = 'CREATE INDEX RecipeNames ON "
+                                "Recipes (Description)' WHERE name = 'RecipeNames'",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+}
+
 void zeroFirstRecipeRecord(const QString& path)
 {
     qint64 rootPage = 0;

@@ -50,6 +50,11 @@ QString manyRecipes(int count, const QString& name, const QString& description);
 // unfinished transaction and its journal stays beside the file.
 void dieInTheMiddleOfAWrite(const QString& path, const char* statement = "");
 
+// Gives the file an index on the recipes' names, then makes the schema say that it indexes
+// their descriptions, as a damaged or hostile file may: the index no longer agrees with
+// its table, and only a full integrity check compares the two.
+void indexDisagreeingWithItsTable(const QString& path);
+
 // Overwrites the record of the first recipe row with zeros, as a damaged disk page would,
 // so that it reads back as a row of NULLs.
 void zeroFirstRecipeRecord(const QString& path);

@@ -74,15 +74,21 @@ OutsideFile::~OutsideFile()
     ::close(m_descriptor);
 }
 
-bool OutsideFile::hasSQLiteHeader() const
+QByteArray OutsideFile::start(int count) const
 {
-    static const QByteArray header("SQLite format 3\0", 16);
-    QByteArray start(header.size(), '\0');
-    const ssize_t got = ::pread(m_descriptor, start.data(), size_t(start.size()), 0);
+    QByteArray bytes(count, '\0');
+    const ssize_t got = ::pread(m_descriptor, bytes.data(), size_t(count), 0);
     if (got < 0) {
         failWithSystemReason(errno);
     }
-    return got == header.size() && start == header;
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}
+
+bool OutsideFile::hasSQLiteHeader() const
+{
+    static const QByteArray header("SQLite format 3\0", 16);
+    return start(int(header.size())) == header;
 }
 
 // By hand, so that a full disk reads as the system says it.

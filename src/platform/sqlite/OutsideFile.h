@@ -15,6 +15,8 @@ public:
 
     int descriptor() const { return m_descriptor; }
     qint64 size() const { return m_size; }
+    // Up to `count` bytes from the file's start.
+    QByteArray start(int count) const;
     // Whether the file begins with the 16 bytes that begin every SQLite database.
     bool hasSQLiteHeader() const;
     // Copies every byte to a new file at the path, which must not exist.

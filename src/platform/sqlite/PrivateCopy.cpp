@@ -12,6 +12,10 @@
 namespace platform {
 
 namespace {
+const QString kJournal = QStringLiteral("-journal");
+const QString kWal = QStringLiteral("-wal");
+const QString kShm = QStringLiteral("-shm");
+
 // Refused before anything is copied: a file of gigabytes that is no database would only
 // fill the temporary folder. To SQLite an empty file is an empty database.
 void requireDatabaseHeader(const OutsideFile& file)
@@ -22,6 +26,26 @@ void requireDatabaseHeader(const OutsideFile& file)
     }
 }
 
+// SQLite keeps the side files beside the file that a link leads to.
+QString sideFileBase(const QString& source)
+{
+    const QString resolved = QFileInfo(source).canonicalFilePath();
+    return resolved.isEmpty() ? source : resolved;
+}
+
+// The engine would open a pipe there and wait on it for ever.
+void requireRegularSideFiles(const QString& base)
+{
+    for (const QString& suffix : {kJournal, kWal, kShm}) {
+        const QFileInfo side(base + suffix);
+        if (side.exists() && !side.isFile()) {
+            throw base::DatabaseException(u'"' + side.fileName() +
+                                          QStringLiteral("\" beside the chosen file is not a "
+                                                         "regular file."));
+        }
+    }
+}
+
 void copySideFile(const QString& from, const QString& to)
 {
     if (QFileInfo::exists(from)) {
@@ -29,19 +53,63 @@ void copySideFile(const QString& from, const QString& to)
     }
 }
 
-// Under a reader's lock no writer can commit, so the file holds one committed state, apart
-// from a transaction whose program died: its journal is hot when no writer holds the file.
-void copyCommittedState(const OutsideFile& file, const QString& source, const QString& copy)
+// As the engine decides it: a journal that no writer is using, beside a file that has pages,
+// that does not begin with a zero byte (a journal kept by journal_mode=PERSIST or TRUNCATE
+// after its commit does).
+bool journalIsHot(const OutsideFile& file, const QString& journal)
 {
-    // SQLite keeps the side files beside the file that a link leads to.
-    const QString resolved = QFileInfo(source).canonicalFilePath();
-    const QString sideBase = resolved.isEmpty() ? source : resolved;
-    const SqliteFileLock lock(file.descriptor(), SqliteFileLock::Kind::Shared);
-    file.copyTo(copy);
-    if (!SqliteFileLock::writerActive(file.descriptor())) {
-        copySideFile(sideBase + QStringLiteral("-journal"), copy + QStringLiteral("-journal"));
+    if (!QFileInfo::exists(journal) || file.size() == 0 ||
+        SqliteFileLock::writerActive(file.descriptor())) {
+        return false;
     }
-    copySideFile(sideBase + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+    const QByteArray first = OutsideFile(journal).start(1);
+    return !first.isEmpty() && first.at(0) != '\0';
+}
+
+// Every connection in WAL mode maps the -shm before it reads or writes, and none removes it
+// while another holds a reader's lock on the file. So while none is there, before and after
+// the copy under that lock, no connection in WAL mode ran beside the copy, and no writer in
+// rollback mode can commit under the lock: the copy holds one committed state, apart from a
+// transaction whose program died. False when the -shm is there: the copy is not to be used.
+bool copyUnderFileLock(const OutsideFile& file, const QString& side, const QString& copy)
+{
+    const SqliteFileLock lock(file.descriptor(), SqliteFileLock::Kind::Shared);
+    if (QFileInfo::exists(side + kShm)) {
+        return false;
+    }
+    file.copyTo(copy);
+    if (journalIsHot(file, side + kJournal)) {
+        copySideFile(side + kJournal, copy + kJournal);
+    }
+    copySideFile(side + kWal, copy + kWal);
+    return !QFileInfo::exists(side + kShm);
+}
+
+// Through the engine, which takes WAL's locks in the -shm: a reader's snapshot is one
+// commit whatever the writers and checkpoints of other programs do meanwhile.
+void copyThroughEngine(const QString& source, const QString& copy)
+{
+    const SqliteConnection from = openDefensively(source, SQLITE_OPEN_READONLY);
+    const SqliteConnection to = openDefensively(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+    if (!backup) {
+        throw base::DatabaseException(sqliteFailureReason(to.get(), sqlite3_errcode(to.get())),
+                                      sqlite3_errcode(to.get()));
+    }
+    // One step: one read transaction of the source, so one snapshot.
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    const int rc = step == SQLITE_DONE ? finish : step;
+    if (rc != SQLITE_OK) {
+        throw base::DatabaseException(sqliteFailureReason(to.get(), rc), rc);
+    }
+}
+
+void removeCopy(const QString& copy)
+{
+    for (const QString& suffix : {QString(), kJournal, kWal}) {
+        QFile::remove(copy + suffix);
+    }
 }
 
 // Opened read-write, the engine rolls a hot journal back and checkpoints a -wal into the
@@ -49,17 +117,7 @@ void copyCommittedState(const OutsideFile& file, const QString& source, const QS
 // read-only connection needs no -shm.
 void settle(const QString& path)
 {
-    sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                   SQLITE_OPEN_READWRITE, nullptr);
-    const SqliteConnection copy(handle);
-    if (rc != SQLITE_OK) {
-        throw base::DatabaseException(copy ? QString::fromUtf8(sqlite3_errmsg(copy.get()))
-                                           : QString::fromUtf8(sqlite3_errstr(rc)),
-                                      rc);
-    }
-    sqlite3_db_config(copy.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(copy.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    const SqliteConnection copy = openDefensively(path, SQLITE_OPEN_READWRITE);
     if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
         throw base::DatabaseException(QString::fromUtf8(sqlite3_errmsg(copy.get())),
@@ -72,8 +130,13 @@ PrivateCopy::PrivateCopy(const QString& source)
 {
     const OutsideFile file(source);
     requireDatabaseHeader(file);
+    const QString side = sideFileBase(source);
+    requireRegularSideFiles(side);
     m_path = m_folder.filePath(QStringLiteral("copy.sqlite"));
-    copyCommittedState(file, source, m_path);
+    if (!copyUnderFileLock(file, side, m_path)) {
+        removeCopy(m_path);
+        copyThroughEngine(source, m_path);
+    }
     settle(m_path);
 }
 

@@ -7,12 +7,14 @@
 namespace platform {
 
 // A copy of the committed state of an outside SQLite file, as the engine would read it, in a
-// PrivateFolder, so that reading it writes nothing beside the user's file (no -shm, no -wal,
-// no rolled-back journal) and files on read-only media can be read. The file is copied under
-// a reader's lock, so a program writing it meanwhile cannot mix two of its commits into the
-// copy; a journal that a dead program left beside it comes along and is rolled back in the
-// copy, and a -wal is folded in. The copy is then one file in rollback-journal mode.
-// Only a regular file with SQLite's header is copied. Failures throw DatabaseException.
+// PrivateFolder, so that reading it writes nothing beside the user's file and files on
+// read-only media can be read. The copy holds one commit, whatever other programs write
+// meanwhile: while no program has the file open in WAL mode, it is copied under a reader's
+// lock, with a journal that a dead program left (rolled back in the copy) and a -wal (folded
+// in); otherwise the engine reads it under WAL's own locks, which needs the -shm beside it.
+// The copy is then one file in rollback-journal mode. Only a regular file with SQLite's
+// header and regular side files are read. Failures throw DatabaseException ("database is
+// locked" when one commit cannot be had within the busy timeout).
 class PrivateCopy {
 public:
     explicit PrivateCopy(const QString& source);

@@ -140,7 +140,7 @@ void SQLiteDatabase::openUntrusted(const QString& path)
 
 QString SQLiteDatabase::integrityProblem()
 {
-    const RowSet rows = SelectSQL(QStringLiteral("PRAGMA quick_check(1)"));
+    const RowSet rows = SelectSQL(QStringLiteral("PRAGMA integrity_check(1)"));
     const QString finding = rows.IsEmpty() ? QString() : rows.RowAt(0).ColumnAt(0).StringValue();
     return finding == QLatin1String("ok") ? QString() : finding;
 }

@@ -45,8 +45,9 @@ public:
     // As connectReadOnlyUntrusted, on a private copy of the file and its -wal (PrivateCopy),
     // so that nothing is written beside the file. The copy goes when the connection closes.
     void connectPrivateCopy();
-    // Empty when the engine's quick check finds the file sound, else its first finding. A
-    // file too broken to be checked throws DatabaseException.
+    // Empty when the engine's integrity check finds the file sound, indexes agreeing with
+    // their tables, else its first finding. A file too broken to be checked throws
+    // DatabaseException.
     QString integrityProblem();
     bool IsConnected() const { return m_db != nullptr; }
     void Close();
