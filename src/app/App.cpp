@@ -71,8 +71,14 @@ void App::Event_Opening()
     QDir().mkpath(QFileInfo(parent).path()); // the user's data folder itself
     createFolder(parent);
     createFolder(folder);
-    // A backup or save killed on its way leaves its temporary file behind.
+    // A backup or save killed on its way leaves its temporary file behind, and so does a
+    // restore that replaced the database file, beside the file a link leads to.
     base::ReplacementFile::removeLeftovers(folder);
+    const QString databaseFolder =
+        QFileInfo(base::ReplacementFile::resolvedTarget(databasePath())).path();
+    if (databaseFolder != QFileInfo(databasePath()).path()) {
+        base::ReplacementFile::removeLeftovers(databaseFolder);
+    }
     // So does a killed import or restore its private copy of the chosen file.
     platform::PrivateFolder::removeLeftovers();
     db->setDatabaseFile(databasePath());

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <atomic>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using platform::RowSet;
 
@@ -286,4 +288,29 @@ TEST_F(DatabaseOpeningTest, AStartRemovesOnlyItsOwnStaleTemporaryFiles)
     for (const QString& name : stale) {
         EXPECT_TRUE(log.contains("Removed stale temporary file: " + folder.filePath(name)));
     }
+}
+
+TEST_F(DatabaseOpeningTest, AStartAlsoCleansBesideTheFileTheDatabaseLinksTo)
+{
+    const QDir elsewhere(dataPath("elsewhere"));
+    QDir().mkpath(elsewhere.path());
+    QDir().mkpath(level2());
+    const QString target = elsewhere.filePath("Pantrelle.sqlite");
+    ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(target, dbFile()));
+    // A restore over a damaged database, killed while its copy was being written.
+    const pid_t child = fork();
+    if (child == 0) {
+        new base::ReplacementFile(dbFile());
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    const QStringList killed = elsewhere.entryList({".pantrelle-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(killed.size(), 1);
+    const base::ReplacementFile running(dbFile());
+
+    openDatabase();
+    EXPECT_EQ(elsewhere.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({QFileInfo(running.path()).fileName(), "Pantrelle.sqlite"}));
+    EXPECT_TRUE(log.contains("Removed stale temporary file: " + elsewhere.filePath(killed[0])));
 }

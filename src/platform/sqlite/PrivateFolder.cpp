@@ -24,6 +24,47 @@ int openFolder(const QString& path)
                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+QString makeFolder()
+{
+    QByteArray name =
+        QFile::encodeName(QDir(QDir::tempPath()).filePath(kPrefix + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(name.data())) {
+        throw base::DatabaseException(base::systemReason(errno));
+    }
+    return QFile::decodeName(name);
+}
+
+bool leadsTo(const QString& path, int descriptor)
+{
+    struct stat atPath {};
+    struct stat open {};
+    return ::stat(QFile::encodeName(path).constData(), &atPath) == 0 &&
+           ::fstat(descriptor, &open) == 0 && atPath.st_dev == open.st_dev &&
+           atPath.st_ino == open.st_ino;
+}
+
+// The new folder at the path, open and locked; -1 when it went before it was locked.
+int lockFolder(const QString& path)
+{
+    const int descriptor = openFolder(path);
+    if (descriptor < 0 && errno == ENOENT) {
+        return -1;
+    }
+    if (descriptor < 0 || ::flock(descriptor, LOCK_SH) != 0) {
+        const int error = errno;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        QDir(path).removeRecursively();
+        throw base::DatabaseException(base::systemReason(error));
+    }
+    if (!leadsTo(path, descriptor)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 // Only a real folder of this user that no living program holds locked is a leftover.
 void removeIfUnused(const QString& path)
 {
@@ -42,18 +83,12 @@ void removeIfUnused(const QString& path)
 
 PrivateFolder::PrivateFolder()
 {
-    QByteArray name =
-        QFile::encodeName(QDir(QDir::tempPath()).filePath(kPrefix + QStringLiteral("XXXXXX")));
-    if (!::mkdtemp(name.data())) {
-        throw base::DatabaseException(base::systemReason(errno));
-    }
-    m_path = QFile::decodeName(name);
-    m_descriptor = openFolder(m_path);
-    if (m_descriptor < 0 || ::flock(m_descriptor, LOCK_SH) != 0) {
-        const int error = errno;
-        QDir(m_path).removeRecursively();
-        throw base::DatabaseException(base::systemReason(error));
-    }
+    // A start of the program that sees a new folder before it is locked removes it; then
+    // another is made.
+    do {
+        m_path = makeFolder();
+        m_descriptor = lockFolder(m_path);
+    } while (m_descriptor < 0);
 }
 
 PrivateFolder::~PrivateFolder()

@@ -1,9 +1,13 @@
 #include "platform/sqlite/PrivateFolder.h"
 
+#include "base/Exceptions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,4 +63,29 @@ TEST_F(PrivateFolderTest, AStartRemovesOnlyTheFoldersThatKilledRunsLeft)
     platform::PrivateFolder::removeLeftovers();
     EXPECT_EQ(entries(), kept);
     EXPECT_EQ(kept.size(), 5);
+}
+
+TEST_F(PrivateFolderTest, AStartNeverTakesAFolderBetweenItsMakingAndItsLock)
+{
+    // Another copy of the program starting again and again.
+    const pid_t starts = fork();
+    if (starts == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) {
+            platform::PrivateFolder::removeLeftovers();
+        }
+    }
+    int lost = 0;
+    for (int i = 0; i < 5000; ++i) {
+        try {
+            const platform::PrivateFolder folder;
+            QFile copy(folder.filePath("copy.sqlite"));
+            lost += copy.open(QIODevice::WriteOnly) ? 0 : 1;
+        } catch (const base::DatabaseException&) {
+            ++lost;
+        }
+    }
+    kill(starts, SIGKILL);
+    waitpid(starts, nullptr, 0);
+    EXPECT_EQ(lost, 0);
 }
