@@ -304,6 +304,29 @@ TEST_F(PdfExportTest, FailuresAndRefusals)
     EXPECT_TRUE(viewer->isMaximized());
 }
 
+TEST_F(PdfExportTest, EveryFileOutputOffersALongNameCutToFit)
+{
+    const QString name = QStringLiteral("Pie ") + QString(296, u'x');
+    const qint64 id = insertRecipe(name);
+    const struct {
+        const char* ending;
+        std::function<void()> run;
+    } outputs[] = {
+        {".pdf", [&] { exportRecipePdf(id, name); }},
+        {".html", [&] { exportRecipeHtml(id, name); }},
+        {".docx", [&] { exportRecipeWord(id, name); }},
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.ending);
+        output.run();
+        ASSERT_FALSE(dialogs->saveRequests.empty());
+        const QString offered = dialogs->saveRequests.back().defaultName;
+        EXPECT_EQ(offered.toUtf8().size(), 255);
+        EXPECT_TRUE(offered.startsWith(QStringLiteral("Pie xxx")));
+        EXPECT_TRUE(offered.endsWith(QString::fromLatin1(output.ending)));
+    }
+}
+
 TEST_F(PdfExportTest, ConnectionFailureShowsOneMessageAndNoDialog)
 {
     App::instance()->db.reset();
