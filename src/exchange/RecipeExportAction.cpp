@@ -66,7 +66,7 @@ void exportSelectedRecipe(const platform::ListBox& recipeList)
     const qint64 recipeId = recipeList.cellTextAt(row, 0).toLongLong();
     const QString recipeName = recipeList.cellTextAt(row, 1);
     const QString target = dialogs.saveFile(
-        *FileTypeGroup1::SQLite(), SanitizeFileName(recipeName) + QStringLiteral("_Recipe.sqlite"));
+        *FileTypeGroup1::SQLite(), offeredFileName(recipeName, QStringLiteral("_Recipe.sqlite")));
     if (target.isEmpty()) {
         return;
     }

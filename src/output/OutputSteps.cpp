@@ -31,7 +31,7 @@ void runFileOutput(qint64 recipeId, const QString& recipeName, const FileOutput&
     }
     try {
         const QString path = Dialogs::instance().saveFile(
-            *output.type, SanitizeFileName(recipeName) + output.extension);
+            *output.type, offeredFileName(recipeName, output.extension));
         if (path.isEmpty()) {
             return;
         }

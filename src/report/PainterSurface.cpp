@@ -25,8 +25,8 @@ const QStringList kOutlineFallbacks = {QStringLiteral("Symbola"), QStringLiteral
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device,
-                               const QSizeF& leastPage, const QPageRanges& chosenPages)
-    : m_painter(painter), m_device(device), m_chosenPages(chosenPages)
+                               const QSizeF& leastPage)
+    : m_painter(painter), m_device(device)
 {
     const QRectF paper = device.pageLayout().fullRect(QPageLayout::Point);
     const double fit =
@@ -37,25 +37,17 @@ PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device,
     m_scale = device.logicalDpiX() / 72.0 * fit;
 }
 
-bool PainterSurface::isChosen() const
+void PainterSurface::beginDrawing()
 {
-    return m_chosenPages.isEmpty() || m_chosenPages.contains(m_page);
-}
-
-bool PainterSurface::drawsThisPage()
-{
-    if (!isChosen()) {
-        return false;
+    if (m_drawing) {
+        return;
     }
-    if (!m_drawing) {
-        if (!m_painter.isActive() && !m_painter.begin(&m_device)) {
-            throw base::IOException(QStringLiteral("The print job could not be started."));
-        }
-        m_painter.resetTransform();
-        m_painter.scale(m_scale, m_scale);
-        m_drawing = true;
+    if (!m_painter.isActive() && !m_painter.begin(&m_device)) {
+        throw base::IOException(QStringLiteral("The print job could not be started."));
     }
-    return true;
+    m_painter.resetTransform();
+    m_painter.scale(m_scale, m_scale);
+    m_drawing = true;
 }
 
 QFont PainterSurface::currentFont() const
@@ -76,19 +68,17 @@ QFont PainterSurface::currentFont() const
 
 void PainterSurface::DrawText(const QString& text, double x, double y)
 {
-    if (drawsThisPage()) {
-        m_painter.setFont(currentFont());
-        m_painter.setPen(DrawingColor());
-        m_painter.drawText(QPointF(x, y), withTabsAsBlanks(text));
-    }
+    beginDrawing();
+    m_painter.setFont(currentFont());
+    m_painter.setPen(DrawingColor());
+    m_painter.drawText(QPointF(x, y), withTabsAsBlanks(text));
 }
 
 void PainterSurface::DrawLine(double x1, double y1, double x2, double y2)
 {
-    if (drawsThisPage()) {
-        m_painter.setPen(DrawingColor());
-        m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-    }
+    beginDrawing();
+    m_painter.setPen(DrawingColor());
+    m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 double PainterSurface::TextWidth(const QString& text) const
@@ -98,9 +88,8 @@ double PainterSurface::TextWidth(const QString& text) const
 
 void PainterSurface::NextPage()
 {
-    ++m_page;
-    // The device's page in hand is blank until a chosen page is drawn on it.
-    if (m_drawing && isChosen() && !m_device.newPage()) {
+    beginDrawing();
+    if (!m_device.newPage()) {
         throw base::IOException(QStringLiteral("Could not start a new page"));
     }
 }

@@ -3,7 +3,6 @@
 #include "report/ReportSurface.h"
 
 #include <QFont>
-#include <QPageRanges>
 #include <QSizeF>
 
 class QPagedPaintDevice;
@@ -15,13 +14,11 @@ class QPainter;
 // measured as four blanks. Characters the font lacks come from outline emoji fonts before
 // the system's choice, which may be a colour font whose bitmaps a PDF cannot show.
 //
-// Only the chosen pages (all when none are chosen) reach the device, one device page each;
-// the others are laid out and dropped. The painter begins on the device when the first
-// chosen page is drawn, unless the caller began it, so no chosen page means no job at all.
+// The painter begins on the device when the first thing is drawn, unless the caller began
+// it, so nothing to draw means no job at all.
 class PainterSurface : public ReportSurface {
 public:
-    PainterSurface(QPainter& painter, QPagedPaintDevice& device, const QSizeF& leastPage,
-                   const QPageRanges& chosenPages = {});
+    PainterSurface(QPainter& painter, QPagedPaintDevice& device, const QSizeF& leastPage);
 
     double Width() const override { return m_width; }
     double Height() const override { return m_height; }
@@ -32,16 +29,13 @@ public:
 
 private:
     QFont currentFont() const;
-    bool isChosen() const;
-    // Whether this page goes to the device; if so, readies the painter to draw on it.
-    bool drawsThisPage();
+    // Readies the painter to draw on the device.
+    void beginDrawing();
 
     QPainter& m_painter;
     QPagedPaintDevice& m_device;
     mutable QString m_familiesOf;
     mutable QStringList m_families; // the font name's family, then outline emoji fonts
-    QPageRanges m_chosenPages;
-    int m_page = 1;
     bool m_drawing = false;
     double m_width;
     double m_height;

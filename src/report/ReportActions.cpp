@@ -8,8 +8,10 @@
 #include "platform/Dialogs.h"
 #include "report/PainterSurface.h"
 #include "report/PdfWindow.h"
+#include "report/PrintChoices.h"
 #include "report/RecipePdf.h"
 #include "report/RecipeReport.h"
+#include "report/ReportPages.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -52,20 +54,17 @@ void writePdfAtomically(const QString& path, const RecipePrintRecord& record,
     PdfWindow::instance()->Show();
 }
 
-// Pages the user chose in the print dialog; none means all.
-QPageRanges chosenPages(const QPrinter& printer)
-{
-    return printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
-}
-
-// Draws the chosen pages, beginning the painter on the first. False after a failure, which it
-// has told: a job that could not start, or a page that could not be drawn.
-bool drawChosenPages(QPainter& painter, QPagedPaintDevice& device, const QPageRanges& pages,
+// Lays the report out for the device, then draws the pages the choices ask for in their
+// order, beginning the painter on the first. False after a failure, which it has told: a job
+// that could not start, or a page that could not be drawn.
+bool drawChosenPages(QPainter& painter, QPagedPaintDevice& device, const PrintChoices& choices,
                      const RecipePrintRecord& record)
 {
     try {
-        PainterSurface surface(painter, device, leastReportPage(), pages);
-        DrawRecipeReport(surface, record);
+        PainterSurface surface(painter, device, leastReportPage());
+        ReportPages pages(surface);
+        DrawRecipeReport(pages, record);
+        pages.drawOnTarget(choices.pageOrder(pages.count()));
         return true;
     } catch (const RuntimeException& e) {
         message((painter.isActive() ? QStringLiteral("Error printing recipe: ")
@@ -78,7 +77,7 @@ bool drawChosenPages(QPainter& painter, QPagedPaintDevice& device, const QPageRa
 void printOnPrinter(QPrinter& printer, const RecipePrintRecord& record)
 {
     QPainter painter;
-    drawChosenPages(painter, printer, chosenPages(printer), record);
+    drawChosenPages(painter, printer, PrintChoices::of(printer), record);
     // Ends the job: the pages drawn so far go to the printer, also after a failure.
     if (painter.isActive()) {
         painter.end();
@@ -99,7 +98,8 @@ void printToPdfFile(const QPrinter& printer, const RecipePrintRecord& record)
     writer.setCreator(printer.creator());
     QPainter painter;
     // An inactive painter drew nothing: the chosen pages lie past the report's end.
-    if (!drawChosenPages(painter, writer, chosenPages(printer), record) || !painter.isActive()) {
+    if (!drawChosenPages(painter, writer, PrintChoices::of(printer), record) ||
+        !painter.isActive()) {
         return;
     }
     painter.end();

@@ -100,6 +100,14 @@ TEST_F(ExportTest, RoundTripKeepsEveryFieldAndMergesLookupsOnce)
               QStringList{"1"});
 }
 
+TEST_F(ExportTest, ALongNameIsOfferedCutToFitWithItsEnding)
+{
+    selectRecipe(insertRecipe(QString(300, u'x')));
+    trigger("FileExportARecipe");
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs->saveRequests[0].defaultName, QString(241, u'x') + "_Recipe.sqlite");
+}
+
 TEST_F(ExportTest, ActionRefusalsLeaveFilesAsTheyWere)
 {
     const qint64 id = insertRecipe("Pie: A/B or C?");

@@ -101,6 +101,33 @@ private:
     bool m_loaded = false;
 };
 
+// The text of the page above its footer, which is drawn last on every page.
+QString textAboveFooter(const PdfPages& pdf, int page)
+{
+    const QString text = pdf.text(page);
+    return text.left(text.indexOf(QStringLiteral("Created with Pantrelle - ")));
+}
+
+// Whether two pictures are the same but for the rounding of edges a renderer smooths.
+bool lookAlike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int shift : {0, 8, 16, 24}) {
+                if (std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)) > 2) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 bool onOneLine(const QRectF& a, const QRectF& b)
 {
     return !a.isEmpty() && !b.isEmpty() && qAbs(a.center().y() - b.center().y()) < 2;
@@ -129,6 +156,17 @@ protected:
         return db().LastRowID();
     }
 
+    // A soup of 60 steps, three pages on Letter.
+    qint64 insertSoup()
+    {
+        QStringList steps;
+        for (int i = 1; i <= 60; ++i) {
+            steps << QStringLiteral("Step %1: stir the pot gently.").arg(i);
+        }
+        return insertFull(QStringLiteral("Soup"), steps.join(u'\n'),
+                          QStringLiteral(R"([{"name":"Leeks","quantity":"2"}])"));
+    }
+
     // A recipe with tabs in an instruction and an ingredient, and a long cuisine.
     qint64 insertStew(const QString& name)
     {
@@ -149,10 +187,12 @@ protected:
     }
 
     // Prints the recipe on that paper into a PDF file of the data folder; returns its path.
-    // A first page of 0 prints all pages, as the print dialog's default does.
+    // A first page of 0 prints all pages, as the print dialog's default does; choose makes
+    // the dialog's other choices.
     QString printToFile(qint64 id, const QPageSize& size, const QString& fileName,
                         QPageLayout::Orientation orientation = QPageLayout::Portrait,
-                        int fromPage = 0, int toPage = 0)
+                        int fromPage = 0, int toPage = 0,
+                        const std::function<void(QPrinter&)>& choose = {})
     {
         const QString path = dataPath(fileName);
         QPrinter printer(QPrinter::HighResolution);
@@ -163,6 +203,9 @@ protected:
         if (fromPage > 0) {
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(fromPage, toPage);
+        }
+        if (choose) {
+            choose(printer);
         }
         dialogs->printerAnswers.push_back(true);
         printRecipeReport(id, printer);
@@ -302,6 +345,29 @@ TEST_F(PdfExportTest, FailuresAndRefusals)
     exportRecipePdf(id, QStringLiteral("Soup"));
     EXPECT_EQ(PdfWindow::openInstance(), viewer);
     EXPECT_TRUE(viewer->isMaximized());
+}
+
+TEST_F(PdfExportTest, EveryFileOutputOffersALongNameCutToFit)
+{
+    const QString name = QStringLiteral("Pie ") + QString(296, u'x');
+    const qint64 id = insertRecipe(name);
+    const struct {
+        const char* ending;
+        std::function<void()> run;
+    } outputs[] = {
+        {".pdf", [&] { exportRecipePdf(id, name); }},
+        {".html", [&] { exportRecipeHtml(id, name); }},
+        {".docx", [&] { exportRecipeWord(id, name); }},
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.ending);
+        output.run();
+        ASSERT_FALSE(dialogs->saveRequests.empty());
+        const QString offered = dialogs->saveRequests.back().defaultName;
+        EXPECT_EQ(offered.toUtf8().size(), 255);
+        EXPECT_TRUE(offered.startsWith(QStringLiteral("Pie xxx")));
+        EXPECT_TRUE(offered.endsWith(QString::fromLatin1(output.ending)));
+    }
 }
 
 TEST_F(PdfExportTest, ConnectionFailureShowsOneMessageAndNoDialog)
@@ -621,12 +687,7 @@ TEST_F(PdfExportTest, PrintingFitsEveryPaperSizeAndLosesNoText)
 
 TEST_F(PdfExportTest, PrintingGivesTheChosenPagesAndKeepsTheFooterClearOfTextOnAnyPaper)
 {
-    QStringList steps;
-    for (int i = 1; i <= 60; ++i) {
-        steps << QStringLiteral("Step %1: stir the pot gently.").arg(i);
-    }
-    const qint64 id = insertFull(QStringLiteral("Soup"), steps.join(u'\n'),
-                                 QStringLiteral(R"([{"name":"Leeks","quantity":"2"}])"));
+    const qint64 id = insertSoup();
     const QPageSize letter(QPageSize::Letter);
     const QPageSize shortWide(QSizeF(200, 40), QPageSize::Millimeter);
     const struct {
@@ -646,11 +707,6 @@ TEST_F(PdfExportTest, PrintingGivesTheChosenPagesAndKeepsTheFooterClearOfTextOnA
         {"200 x 45 mm", QPageSize(QSizeF(200, 45), QPageSize::Millimeter), 0, 0, -1},
         {"89 x 28 mm label", QPageSize(QSizeF(89, 28), QPageSize::Millimeter), 0, 0, -1},
     };
-    // The text above the footer; the footer is drawn last on every page.
-    const auto body = [](const PdfPages& pdf, int page) {
-        const QString text = pdf.text(page);
-        return text.left(text.indexOf(QStringLiteral("Created with Pantrelle - ")));
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const PdfPages whole(printToFile(id, c.paper, QStringLiteral("whole.pdf")));
@@ -666,12 +722,74 @@ TEST_F(PdfExportTest, PrintingGivesTheChosenPagesAndKeepsTheFooterClearOfTextOnA
         for (int page = 0; page < chosen.pageCount(); ++page) {
             SCOPED_TRACE(page);
             EXPECT_EQ(chosen.text(page).count(QStringLiteral("Created with Pantrelle - ")), 1);
-            const QString above = body(chosen, page);
-            EXPECT_EQ(above, body(whole, std::max(c.from, 1) - 1 + page));
+            const QString above = textAboveFooter(chosen, page);
+            EXPECT_EQ(above, textAboveFooter(whole, std::max(c.from, 1) - 1 + page));
             ASSERT_FALSE(above.trimmed().isEmpty());
             const QRectF ink = chosen.box(page, 0, above.size());
             EXPECT_GE(ink.top(), 0);
             EXPECT_LT(ink.bottom(), chosen.box(page, QStringLiteral("Created with")).top());
+        }
+        QFile::remove(path);
+    }
+}
+
+TEST_F(PdfExportTest, PrintingToAFileGivesTheChosenCopiesInTheChosenOrder)
+{
+    const qint64 id = insertSoup();
+    // Saved as PDF, the report is drawn straight on its pages.
+    const PdfPages whole(exportTo(id, QStringLiteral("Soup"), QStringLiteral("saved.pdf")));
+    ASSERT_EQ(whole.pageCount(), 3);
+    const QPageSize letter(QPageSize::Letter);
+    const struct {
+        const char* label;
+        int copies;
+        bool collate;
+        bool reverse;
+        int from; // 0: all pages
+        int to;
+        QList<int> pages; // the report's pages, in the file's order
+    } cases[] = {
+        {"one copy", 1, true, false, 0, 0, {1, 2, 3}},
+        {"one copy, reversed", 1, true, true, 0, 0, {3, 2, 1}},
+        {"two copies, collated", 2, true, false, 0, 0, {1, 2, 3, 1, 2, 3}},
+        {"two copies, not collated", 2, false, false, 0, 0, {1, 1, 2, 2, 3, 3}},
+        {"two copies, collated, reversed", 2, true, true, 0, 0, {3, 2, 1, 3, 2, 1}},
+        {"two copies, not collated, reversed", 2, false, true, 0, 0, {3, 3, 2, 2, 1, 1}},
+        {"pages 2 to 3, reversed", 1, true, true, 2, 3, {3, 2}},
+        {"pages 2 to 3, three copies, collated", 3, true, false, 2, 3, {2, 3, 2, 3, 2, 3}},
+        {"pages 2 to 3, two copies, not collated, reversed", 2, false, true, 2, 3, {3, 3, 2, 2}},
+        {"page 2 to past the end, two copies, reversed", 2, true, true, 2, 9, {3, 2, 3, 2}},
+        {"past the end, two copies", 2, false, true, 4, 9, {}},
+    };
+    // The page above its footer, whose time may differ between files.
+    const auto pictureAbove = [](const PdfPages& pdf, int page) {
+        const QImage image = pdf.image(page, 1);
+        return image.copy(0, 0, image.width(),
+                          int(pdf.box(page, QStringLiteral("Created with")).top()));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path =
+            printToFile(id, letter, QStringLiteral("copies.pdf"), QPageLayout::Portrait, c.from,
+                        c.to, [&c](QPrinter& printer) {
+                            printer.setCopyCount(c.copies);
+                            printer.setCollateCopies(c.collate);
+                            printer.setPageOrder(c.reverse ? QPrinter::LastPageFirst
+                                                           : QPrinter::FirstPageFirst);
+                        });
+        ASSERT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('|').toStdString();
+        if (c.pages.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        const PdfPages printed(path);
+        ASSERT_EQ(printed.pageCount(), c.pages.size());
+        for (int page = 0; page < printed.pageCount(); ++page) {
+            SCOPED_TRACE(page);
+            const int from = c.pages[page] - 1;
+            EXPECT_EQ(printed.text(page).count(QStringLiteral("Created with Pantrelle - ")), 1);
+            EXPECT_EQ(textAboveFooter(printed, page), textAboveFooter(whole, from));
+            EXPECT_TRUE(lookAlike(pictureAbove(printed, page), pictureAbove(whole, from)));
         }
         QFile::remove(path);
     }
