@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,6 +30,8 @@ const QString kSuffix = QStringLiteral(".tmp");
 constexpr int kRandomLength = 6;
 // The system gives up on a chain of links after as many hops.
 constexpr int kMostLinkHops = 40;
+// Where the system keeps a file's POSIX ACL, in a form that copies as it stands.
+const char* const kAccessAcl = "system.posix_acl_access";
 
 fs::path toPath(const QString& path)
 {
@@ -74,15 +78,54 @@ void removeIfUnused(const QString& path)
     }
     ::close(descriptor);
 }
+
+// The file's status, none when there is no file yet.
+std::optional<struct stat> statusOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        return status;
+    }
+    if (errno != ENOENT) {
+        throw IOException(systemReason(errno));
+    }
+    return std::nullopt;
+}
+
+// Empty when the file has no ACL or its file system keeps none.
+QByteArray accessAclOf(const QString& path)
+{
+    QByteArray acl(XATTR_SIZE_MAX, Qt::Uninitialized);
+    const ssize_t size =
+        ::getxattr(QFile::encodeName(path).constData(), kAccessAcl, acl.data(), size_t(acl.size()));
+    if (size < 0 && errno != ENODATA && errno != ENOTSUP) {
+        throw IOException(systemReason(errno));
+    }
+    acl.truncate(qMax(size, ssize_t(0)));
+    return acl;
+}
+
+// Refuses a target that an output may not replace; the check stats only and never opens it.
+void refuseToReplace(const QString& target, const struct stat& status)
+{
+    // A pipe, socket or device belongs to the programs that use it: a rename would put a plain
+    // file in its place.
+    if (!S_ISREG(status.st_mode)) {
+        throw IOException(QStringLiteral("The chosen file is not a regular file."));
+    }
+    // The rename needs only the folder's permission: a file the user may not write must not be
+    // replaced behind the system's back.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) != 0) {
+        throw IOException(systemReason(errno));
+    }
+}
 } // namespace
 
 ReplacementFile::ReplacementFile(const QString& target) : m_target(resolvedTarget(target))
 {
-    // The rename needs only the folder's permission: a file the user may not write must not be
-    // replaced behind the system's back.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(m_target).constData(), W_OK, AT_EACCESS) != 0 &&
-        errno != ENOENT) {
-        throw IOException(systemReason(errno));
+    const std::optional<struct stat> status = statusOf(m_target);
+    if (status) {
+        refuseToReplace(m_target, *status);
     }
     const QDir folder = QFileInfo(m_target).dir();
     for (;;) {
@@ -99,10 +142,22 @@ ReplacementFile::ReplacementFile(const QString& target) : m_target(resolvedTarge
         }
     }
     ::flock(m_descriptor, LOCK_EX);
-    takeOverTargetGroupAndMode();
+    if (status) {
+        try {
+            takeOverTargetPermissions(*status);
+        } catch (const IOException&) {
+            removeTemporaryFile();
+            throw;
+        }
+    }
 }
 
 ReplacementFile::~ReplacementFile()
+{
+    removeTemporaryFile();
+}
+
+void ReplacementFile::removeTemporaryFile()
 {
     if (!m_path.isEmpty()) {
         ::unlink(QFile::encodeName(m_path).constData());
@@ -110,6 +165,8 @@ ReplacementFile::~ReplacementFile()
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
     }
+    m_path.clear();
+    m_descriptor = -1;
 }
 
 void ReplacementFile::write(const QByteArray& bytes)
@@ -136,17 +193,23 @@ void ReplacementFile::commit()
     m_path.clear();
 }
 
-void ReplacementFile::takeOverTargetGroupAndMode()
+void ReplacementFile::takeOverTargetPermissions(const struct stat& status)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(m_target).constData(), &status) != 0) {
-        return;
-    }
     // The group's members would lose the file otherwise. Only a member of the group may
     // give a file to it; others save the file in their own group.
     if (::fchown(m_descriptor, uid_t(-1), status.st_gid) != 0) {
         DebugLog(QStringLiteral("Could not keep the group of ") + m_target + QStringLiteral(": ") +
                  systemReason(errno));
+    }
+    // The target's ACL, or none where the folder's default gave the new file one. It comes
+    // before the mode: a file with an ACL shows its mask as the group bits, so a mode set after
+    // it keeps the mask, and the group never holds the mask's rights without the ACL.
+    const QByteArray acl = accessAclOf(m_target);
+    const int result = acl.isEmpty() ? ::fremovexattr(m_descriptor, kAccessAcl)
+                                     : ::fsetxattr(m_descriptor, kAccessAcl, acl.constData(),
+                                                   size_t(acl.size()), 0);
+    if (result != 0 && errno != ENODATA && errno != ENOTSUP) {
+        throw IOException(systemReason(errno));
     }
     m_targetMode = status.st_mode & 07777;
     // Private to the user while it is written (as private as the target, but writable, so

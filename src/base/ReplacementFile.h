@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace base {
@@ -9,10 +10,11 @@ namespace base {
 // A new, empty temporary file that is to replace a target file. It is made beside the file
 // a save to the target really replaces (a link's resolved target, so the link stays a link
 // and the final rename never crosses file systems), under a short name of its own, so any
-// legal target name works. A target the user may not open for writing is refused at once.
-// Commit renames it over that file, which it replaces with the old file's mode and group; a
-// file never committed is removed. While it lives, it is locked, so another start of the
-// program leaves it alone. Failures throw IOException with the system's reason.
+// legal target name works. A target the user may not open for writing, or that is not a
+// regular file, is refused at once. Commit renames it over that file, which it replaces with
+// the old file's mode, group and ACL; a file never committed is removed. While it lives, it is
+// locked, so another start of the program leaves it alone. Failures throw IOException with the
+// system's reason.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const QString& target);
@@ -38,7 +40,8 @@ public:
     static void removeLeftovers(const QString& folder);
 
 private:
-    void takeOverTargetGroupAndMode();
+    void takeOverTargetPermissions(const struct stat& status);
+    void removeTemporaryFile();
 
     QString m_target;
     QString m_path;

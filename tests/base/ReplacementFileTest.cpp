@@ -1,4 +1,5 @@
 #include "base/ReplacementFile.h"
+#include "support/FileAcl.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
@@ -58,5 +59,33 @@ TEST(ReplacementFileTest, WhileWrittenTheNewFileIsAsPrivateAsTheTargetButOpenToI
         file.commit();
         EXPECT_EQ(modeOf(target), c.target);
         ::chmod(QFile::encodeName(target).constData(), 0600);
+    }
+}
+
+TEST(ReplacementFileTest, TheNewFileHasTheTargetsAclNotTheFoldersDefault)
+{
+    QTemporaryDir temp;
+    const QString target = QDir(temp.path()).filePath(QStringLiteral("target"));
+    // Every file made in the folder from now on would give daemon read and write.
+    const QString refused = setfacl({"-d", "-m", "u:daemon:rw", temp.path()});
+    if (!refused.isEmpty()) {
+        GTEST_SKIP() << "the temporary folder keeps no ACLs: " << refused.toStdString();
+    }
+    const struct {
+        const char* label;
+        QStringList acl; // what setfacl does to the target
+    } cases[] = {
+        {"none", {"-b"}},
+        {"its own", {"-m", "u:daemon:r"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeBytes(target, "old");
+        ASSERT_EQ(setfacl(c.acl + QStringList{target}), QString());
+        const QString before = aclText(target);
+        ReplacementFile file(target);
+        file.write("new");
+        file.commit();
+        EXPECT_EQ(aclText(target), before);
     }
 }

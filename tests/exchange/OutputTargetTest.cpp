@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "html/HtmlExport.h"
 #include "report/ReportActions.h"
+#include "support/FileAcl.h"
 #include "support/FileSizeLimit.h"
 #include "word/WordExportAction.h"
 
@@ -14,7 +15,10 @@
 #include <functional>
 #include <optional>
 #include <sys/fsuid.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -30,7 +34,8 @@ protected:
     {
         QStringList all;
         for (const QString& folder : folders) {
-            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            for (const QString& name :
+                 QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
                 all << QDir(folder).filePath(name);
             }
         }
@@ -77,18 +82,55 @@ std::optional<gid_t> anotherGroup()
     return std::nullopt;
 }
 
+// What the target path leads to; the bytes only of a regular file (a pipe's reader would wait).
 struct FileState {
     QByteArray bytes;
-    mode_t mode = 0;
+    mode_t mode = 0; // with the file's type
+    ino_t inode = 0;
     uid_t owner = 0;
     gid_t group = 0;
+    QString acl;
 };
 
 FileState fileState(const QString& path)
 {
     struct stat status {};
     ::stat(QFile::encodeName(path).constData(), &status);
-    return {fileBytes(path), status.st_mode & 07777, status.st_uid, status.st_gid};
+    return {S_ISREG(status.st_mode) ? fileBytes(path) : QByteArray(),
+            status.st_mode,
+            status.st_ino,
+            status.st_uid,
+            status.st_gid,
+            aclText(path)};
+}
+
+// Targets an output must never replace, made at the path.
+void makePipe(const QString& path)
+{
+    ::mkfifo(QFile::encodeName(path).constData(), 0666);
+}
+
+void makeSocket(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof(address.sun_path));
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    ::close(socket);
+}
+
+// A null device of the test's own where the user may make one (root); otherwise the
+// system's, which a user could not replace even if a save tried.
+void makeLinkToDevice(const QString& path)
+{
+    QString device = path + QStringLiteral("-device");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        device = QStringLiteral("/dev/null");
+    }
+    QFile::link(device, path);
 }
 
 bool onAnotherFileSystem(const QString& path, const QString& other)
@@ -167,7 +209,7 @@ TEST_F(OutputTargetTest, BackupAndExportLandOnTheFileTheUserMeant)
     }
 }
 
-TEST_F(OutputTargetTest, NoOutputReplacesAFileTheUserMayNotWrite)
+TEST_F(OutputTargetTest, OutputsReplaceOnlyWritableRegularFilesAndKeepTheirRights)
 {
     const qint64 id = insertRecipe("Soup");
     selectRecipe(id);
@@ -220,39 +262,64 @@ TEST_F(OutputTargetTest, NoOutputReplacesAFileTheUserMayNotWrite)
     };
 
     const std::optional<gid_t> otherGroup = anotherGroup();
+    const QString notRegular = QStringLiteral("The chosen file is not a regular file.");
+    const auto regular = [](const QString& path) { writeBytes(path, "an earlier file"); };
     const struct {
         const char* label;
-        mode_t mode;
+        std::function<void(const QString&)> make;
+        mode_t mode;      // 0: as made
         bool othersFile;  // owned by another user than the one who saves
         bool sharedGroup; // in another group of the user's
         bool asNobody;    // a root test saves as nobody, whom the permissions stop
         rlim_t sizeLimit; // 0: none
+        QString acl;      // entries setfacl adds
         QString reason;   // empty: replaced
     } targets[] = {
-        {"read-only", 0444, false, false, true, 0, denied},
-        {"another user's", 0644, true, false, true, 0, denied},
-        {"shared with a group", 0640, false, true, false, 0, {}},
-        {"on a full disk", 0644, false, false, false, 512, FileSizeLimit::reason()},
+        {"read-only", regular, 0444, false, false, true, 0, {}, denied},
+        {"another user's", regular, 0644, true, false, true, 0, {}, denied},
+        {"shared with a group", regular, 0640, false, true, false, 0, {}, {}},
+        {"with an ACL", regular, 0640, false, false, false, 0, "u:daemon:rw", {}},
+        {"on a full disk", regular, 0644, false, false, false, 512, {}, FileSizeLimit::reason()},
+        {"named pipe", makePipe, 0, false, false, false, 0, {}, notRegular},
+        {"socket", makeSocket, 0, false, false, false, 0, {}, notRegular},
+        {"link to a device", makeLinkToDevice, 0, false, false, false, 0, {}, notRegular},
     };
+    const QString noAcls = [&] {
+        writeBytes(target, {});
+        const QString refused = setfacl({"-m", "u:daemon:r", target});
+        QFile::remove(target);
+        return refused;
+    }();
     QStringList skipped;
     for (const auto& t : targets) {
         if ((t.othersFile && !root) || (t.sharedGroup && !otherGroup)) {
-            skipped << t.label;
+            skipped << QStringLiteral("%1 (needs root or a second group of the user)").arg(t.label);
+            continue;
+        }
+        if (!t.acl.isEmpty() && !noAcls.isEmpty()) {
+            skipped << QStringLiteral("%1 (the temporary folder keeps no ACLs: %2)")
+                           .arg(t.label, noAcls);
             continue;
         }
         const bool nobody = root && t.asNobody;
         for (const Output& o : outputs) {
             SCOPED_TRACE(std::string(o.label) + " to the target " + t.label);
-            writeBytes(target, "an earlier file");
+            t.make(target);
             const QByteArray path = QFile::encodeName(target);
-            ::chmod(path.constData(), t.mode);
+            if (t.mode) {
+                ::chmod(path.constData(), t.mode);
+            }
             if (nobody && !t.othersFile) {
                 ASSERT_EQ(::chown(path.constData(), kNobody, kNogroup), 0);
             }
             if (t.sharedGroup) {
                 ASSERT_EQ(::chown(path.constData(), uid_t(-1), *otherGroup), 0);
             }
+            if (!t.acl.isEmpty()) {
+                ASSERT_EQ(setfacl({"-m", t.acl, target}), QString());
+            }
             const FileState before = fileState(target);
+            const QStringList present = entries({folder});
             dialogs->messages.clear();
             {
                 std::optional<ActingAs> user;
@@ -272,16 +339,19 @@ TEST_F(OutputTargetTest, NoOutputReplacesAFileTheUserMayNotWrite)
             } else {
                 EXPECT_EQ(dialogs->messages, QStringList{o.failure + t.reason});
                 EXPECT_EQ(after.bytes, before.bytes);
+                EXPECT_EQ(after.inode, before.inode);
             }
             EXPECT_EQ(after.mode, before.mode);
             EXPECT_EQ(after.owner, before.owner);
             EXPECT_EQ(after.group, before.group);
-            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"target"});
-            QFile::remove(target);
+            EXPECT_EQ(after.acl, before.acl);
+            EXPECT_EQ(entries({folder}), present);
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            ::chmod(QFile::encodeName(folder).constData(), 0777);
         }
     }
     if (!skipped.isEmpty()) {
-        GTEST_SKIP() << "needs root or a second group of the user: "
-                     << skipped.join(", ").toStdString();
+        GTEST_SKIP() << "skipped: " << skipped.join(", ").toStdString();
     }
 }
