@@ -2,6 +2,7 @@
 
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
+#include "base/PathCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,16 +133,21 @@ ReplacementFile::ReplacementFile(const QString& target) : m_target(resolvedTarge
         m_path = folder.filePath(randomName());
         m_descriptor = ::open(QFile::encodeName(m_path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_descriptor >= 0) {
-            break;
+        if (m_descriptor < 0 && errno == EEXIST) {
+            continue;
         }
-        if (errno != EEXIST) {
+        if (m_descriptor < 0) {
             const int error = errno;
             m_path.clear();
             throw IOException(systemReason(error));
         }
+        ::flock(m_descriptor, LOCK_EX);
+        if (pathLeadsTo(m_path, m_descriptor)) {
+            break;
+        }
+        // A start of the program saw the new file before its lock, and removed it.
+        ::close(m_descriptor);
     }
-    ::flock(m_descriptor, LOCK_EX);
     if (status) {
         try {
             takeOverTargetPermissions(*status);

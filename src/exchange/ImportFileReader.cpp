@@ -25,10 +25,7 @@ bool ValidateImportFile(platform::SQLiteDatabase& importDb)
 {
     for (const QString& name : RecipeSchema::tableNames()) {
         try {
-            const platform::RowSet rows = importDb.SelectSQL(
-                QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='") +
-                name + u'\'');
-            if (rows.IsEmpty()) {
+            if (!RecipeSchema::hasTable(importDb, name, Qt::CaseSensitive)) {
                 DebugLog(QStringLiteral("Missing table: ") + name);
                 return false;
             }

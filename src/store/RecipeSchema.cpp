@@ -97,11 +97,7 @@ std::vector<std::pair<QString, QStringList>> tablesThatMustExist()
 void requireRecipeTables(platform::SQLiteDatabase& chosen)
 {
     for (const auto& [table, columns] : tablesThatMustExist()) {
-        const platform::RowSet found = chosen.SelectSQL(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
-                           "COLLATE NOCASE"),
-            {table});
-        if (found.IsEmpty()) {
+        if (!hasTable(chosen, table, Qt::CaseInsensitive)) {
             throw RuntimeException(QStringLiteral("The chosen file has no ") + table +
                                    QStringLiteral(" table."));
         }
@@ -201,6 +197,15 @@ void createTables(platform::SQLiteDatabase& db, const std::function<void(const Q
             addDefaults(db, lookup);
         }
     }
+}
+
+bool hasTable(platform::SQLiteDatabase& db, const QString& table, Qt::CaseSensitivity matching)
+{
+    QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?");
+    if (matching == Qt::CaseInsensitive) {
+        sql += QStringLiteral(" COLLATE NOCASE");
+    }
+    return !db.SelectSQL(sql, {table}).IsEmpty();
 }
 
 void requireTables(platform::SQLiteDatabase& chosen)

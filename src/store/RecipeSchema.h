@@ -51,6 +51,10 @@ QString creationFailure(const QString& table);
 // reported through `tell` and gets no rows; a refused value is left out.
 void createTables(platform::SQLiteDatabase& db, const std::function<void(const QString&)>& tell);
 
+// Whether the database holds the table, under exactly that name, or under any letter case
+// as SQLite finds tables. Throws DatabaseException when it cannot be read.
+bool hasTable(platform::SQLiteDatabase& db, const QString& table, Qt::CaseSensitivity matching);
+
 // Throws RuntimeException naming what a database file to restore lacks: one of the four
 // tables, a column that the program reads, or an id that is its table's integer rowid.
 // Tables and columns are found whatever their letter case, as SQLite finds them.

@@ -1,4 +1,5 @@
 #include "base/ReplacementFile.h"
+#include "support/ChildProcess.h"
 #include "support/FileAcl.h"
 #include "support/FileBytes.h"
 
@@ -88,4 +89,22 @@ TEST(ReplacementFileTest, TheNewFileHasTheTargetsAclNotTheFoldersDefault)
         file.commit();
         EXPECT_EQ(aclText(target), before);
     }
+}
+
+TEST(ReplacementFileTest, AStartNeverTakesAFileBetweenItsMakingAndItsLock)
+{
+    QTemporaryDir temp;
+    const QString target = temp.filePath("backup.sqlite");
+    // Another copy of the program starting again and again.
+    const ChildProcess starts([&] {
+        for (;;) {
+            base::ReplacementFile::removeLeftovers(temp.path());
+        }
+    });
+    int lost = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const base::ReplacementFile file(target);
+        lost += QFile::exists(file.path()) ? 0 : 1;
+    }
+    EXPECT_EQ(lost, 0);
 }

@@ -2,15 +2,14 @@
 
 #include "app/App.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -50,11 +49,10 @@ struct Writer {
     const char* after = "";
 };
 
-pid_t keepCommitting(const QString& path, const Writer& writer = {})
+ChildProcess keepCommitting(const QString& path, const Writer& writer = {})
 {
     const QByteArray setUp = QByteArray("PRAGMA journal_mode=") + writer.mode;
-    const pid_t child = fork();
-    if (child == 0) {
+    return ChildProcess([=] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(db, 5000);
@@ -67,14 +65,7 @@ pid_t keepCommitting(const QString& path, const Writer& writer = {})
             }
             sqlite3_exec(db, writer.after, nullptr, nullptr, nullptr);
         }
-    }
-    return child;
-}
-
-void stop(pid_t child)
-{
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    });
 }
 
 // Rows over many pages, so a copy that runs beside a commit would catch both states.
@@ -170,7 +161,7 @@ TEST_F(ChosenFileTest, AJournalThatIsNotHotStaysBehind)
 TEST_F(ChosenFileTest, AFileBeingWrittenIsRestoredAsOneCommit)
 {
     const QString busy = makeExchangeFile("busy.sqlite", busyRecipes());
-    const pid_t writer = keepCommitting(busy);
+    const ChildProcess writer = keepCommitting(busy);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         dialogs->messages.clear();
@@ -179,7 +170,6 @@ TEST_F(ChosenFileTest, AFileBeingWrittenIsRestoredAsOneCommit)
         EXPECT_EQ(column(db(), "SELECT count(DISTINCT Servings) FROM Recipes"), QStringList{"1"});
         EXPECT_EQ(column(db(), "SELECT count(*) FROM Recipes"), QStringList{"1000"});
     }
-    stop(writer);
     EXPECT_EQ(column(db(), "PRAGMA integrity_check"), QStringList{"ok"});
 }
 
@@ -193,11 +183,12 @@ TEST_F(ChosenFileTest, AFileInWalModeIsReadAsOneCommitWhateverItsWriterCheckpoin
         "PRAGMA wal_checkpoint(TRUNCATE)",
     };
     const QString imported = QStringLiteral("Recipe \"Recipe 1\" imported successfully!");
-    for (const char* checkpoint : checkpoints) {
-        SCOPED_TRACE(checkpoint);
-        const QString busy = makeExchangeFile("busy.sqlite", busyRecipes());
-        const pid_t writer =
-            keepCommitting(busy, {"WAL", "UPDATE Recipes SET Servings = Servings + 1", checkpoint});
+    for (int kind = 0; kind < int(std::size(checkpoints)); ++kind) {
+        SCOPED_TRACE(checkpoints[kind]);
+        const QString busy =
+            makeExchangeFile(QStringLiteral("busy %1.sqlite").arg(kind), busyRecipes());
+        const ChildProcess writer =
+            keepCommitting(busy, {"WAL", Writer().commit, checkpoints[kind]});
         for (int round = 0; round < 10; ++round) {
             SCOPED_TRACE(round);
             dialogs->messages.clear();
@@ -211,9 +202,5 @@ TEST_F(ChosenFileTest, AFileInWalModeIsReadAsOneCommitWhateverItsWriterCheckpoin
             EXPECT_EQ(dialogs->messages, QStringList{imported});
             EXPECT_TRUE(privateCopies().isEmpty());
         }
-        stop(writer);
-        QFile::remove(busy);
-        QFile::remove(busy + "-wal");
-        QFile::remove(busy + "-shm");
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
+#include "base/PathCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,15 +35,6 @@ QString makeFolder()
     return QFile::decodeName(name);
 }
 
-bool leadsTo(const QString& path, int descriptor)
-{
-    struct stat atPath {};
-    struct stat open {};
-    return ::stat(QFile::encodeName(path).constData(), &atPath) == 0 &&
-           ::fstat(descriptor, &open) == 0 && atPath.st_dev == open.st_dev &&
-           atPath.st_ino == open.st_ino;
-}
-
 // The new folder at the path, open and locked; -1 when it went before it was locked.
 int lockFolder(const QString& path)
 {
@@ -58,7 +50,7 @@ int lockFolder(const QString& path)
         QDir(path).removeRecursively();
         throw base::DatabaseException(base::systemReason(error));
     }
-    if (!leadsTo(path, descriptor)) {
+    if (!base::pathLeadsTo(path, descriptor)) {
         ::close(descriptor);
         return -1;
     }

@@ -1,13 +1,12 @@
 #include "platform/sqlite/PrivateFolder.h"
 
 #include "base/Exceptions.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,13 +67,11 @@ TEST_F(PrivateFolderTest, AStartRemovesOnlyTheFoldersThatKilledRunsLeft)
 TEST_F(PrivateFolderTest, AStartNeverTakesAFolderBetweenItsMakingAndItsLock)
 {
     // Another copy of the program starting again and again.
-    const pid_t starts = fork();
-    if (starts == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const ChildProcess starts([&] {
         for (;;) {
             platform::PrivateFolder::removeLeftovers();
         }
-    }
+    });
     int lost = 0;
     for (int i = 0; i < 5000; ++i) {
         try {
@@ -85,7 +82,5 @@ TEST_F(PrivateFolderTest, AStartNeverTakesAFolderBetweenItsMakingAndItsLock)
             ++lost;
         }
     }
-    kill(starts, SIGKILL);
-    waitpid(starts, nullptr, 0);
     EXPECT_EQ(lost, 0);
 }
