@@ -1,10 +1,15 @@
 // Times spell checking of the editor's instructions area with 20,000 characters: the whole
-// area at once, and one keystroke, which re-checks only the paragraph it changed.
+// area at once, and one keystroke, which re-checks only the paragraph it changed. Then a
+// one-line field full of misspelt words, 32,767 characters (Qt's default limit for a field):
+// setting and drawing it, a repaint scrolled to either end, and a keystroke at its end.
 #include "kits/SpellChecker.h"
 #include "platform/widgets/SpellHighlighter.h"
+#include "platform/widgets/SpellLineMarks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <cstdio>
@@ -78,6 +83,49 @@ void measure(const char* title, int paragraphLength)
                 double(highlighter.nanoseconds) / 1e6 / kKeystrokes,
                 double(highlighter.checked) / kKeystrokes, blocks);
 }
+
+void measureField()
+{
+    constexpr int kLength = 32767;
+    QString text;
+    while (text.size() < kLength) {
+        text += QStringLiteral("tomatoe recipie ");
+    }
+    text.truncate(kLength);
+    QLineEdit field;
+    field.setMaxLength(std::numeric_limits<int>::max());
+    field.resize(600, 22);
+    platform::SpellLineMarks marks(&field);
+    field.show();
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    field.setText(text);
+    field.repaint();
+    const double shown = msSince(timer);
+    std::printf("A field of %d characters, %d of them misspelt words\n"
+                "  set and drawn in %.2f ms\n",
+                kLength, kLength / 8, shown);
+
+    constexpr int kRepaints = 3;
+    for (const bool atEnd : {true, false}) {
+        field.setCursorPosition(atEnd ? kLength : 0);
+        timer.restart();
+        for (int i = 0; i < kRepaints; ++i) {
+            field.repaint();
+        }
+        std::printf("  a repaint scrolled to its %s takes %.2f ms\n", atEnd ? "end" : "start",
+                    msSince(timer) / kRepaints);
+    }
+    field.setCursorPosition(kLength);
+    field.backspace();
+    timer.restart();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    QApplication::sendEvent(&field, &press);
+    field.repaint();
+    std::printf("  a keystroke at its end, drawn, takes %.2f ms\n", msSince(timer));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,5 +151,6 @@ int main(int argc, char** argv)
 
     measure("Paragraphs of about 400 characters", 400);
     measure("One paragraph of 20,000 characters", 20001);
+    measureField();
     return 0;
 }

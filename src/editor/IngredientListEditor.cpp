@@ -137,7 +137,9 @@ void IngredientListEditor::placeFields()
 
 QString IngredientListEditor::ingredientsText() const
 {
-    return CreateIngredientsJSON(rows(), m_loaded ? &*m_loaded : nullptr);
+    // Rows as loaded are passed as loaded, not copied out of the list again.
+    return CreateIngredientsJSON(rowsAsLoaded() ? m_loaded->reading.rows : rows(),
+                                 m_loaded ? &*m_loaded : nullptr);
 }
 
 void IngredientListEditor::loadText(const QString& text)
@@ -150,9 +152,18 @@ void IngredientListEditor::loadText(const QString& text)
         return;
     }
     m_loaded->reading = readIngredientsText(text);
-    for (const IngredientEntry& row : m_loaded->reading.rows) {
-        m_controls.list->addRow({row.id, row.name, row.quantity, row.unit});
+    const QList<IngredientEntry>& rows = m_loaded->reading.rows;
+    // The list takes all rows at once: one by one, a long list would cost seconds.
+    std::vector<platform::ListCell> cells = m_controls.list->reusableCells();
+    cells.reserve(size_t(rows.size()) * 4);
+    for (const IngredientEntry& row : rows) {
+        cells.insert(cells.end(), {row.id, row.name, row.quantity, row.unit});
         DebugLog(QStringLiteral("Added ingredient from JSON: ") + row.name);
+    }
+    m_controls.list->setCells(std::move(cells));
+    if (m_loaded->reading.emptyPieces > 0) {
+        DebugLog(QStringLiteral("Skipped %1 empty pieces between commas")
+                     .arg(m_loaded->reading.emptyPieces));
     }
     if (m_loaded->reading.error) {
         DebugLog(QStringLiteral("Error parsing ingredients JSON: ") + *m_loaded->reading.error);
@@ -164,24 +175,34 @@ void IngredientListEditor::startLoading()
     m_loaded = LoadedIngredients{};
 }
 
-QStringList IngredientListEditor::cellTexts() const
+bool IngredientListEditor::rowsAsLoaded() const
 {
-    QStringList cells;
-    for (const IngredientEntry& row : rows()) {
-        cells << row.id << row.name << row.quantity << row.unit;
+    if (!m_loaded || m_controls.list->rowCount() != m_loaded->reading.rows.size()) {
+        return false;
     }
-    return cells;
+    for (int row = 0; row < m_controls.list->rowCount(); ++row) {
+        if (rowAt(row) != m_loaded->reading.rows.at(row)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QList<IngredientEntry> IngredientListEditor::rows() const
 {
-    const platform::ListBox* list = m_controls.list;
     QList<IngredientEntry> rows;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        rows.append({list->cellTextAt(row, 0), list->cellTextAt(row, 1), list->cellTextAt(row, 2),
-                     list->cellTextAt(row, 3)});
+    rows.reserve(m_controls.list->rowCount());
+    for (int row = 0; row < m_controls.list->rowCount(); ++row) {
+        rows.append(rowAt(row));
     }
     return rows;
+}
+
+IngredientEntry IngredientListEditor::rowAt(int row) const
+{
+    const platform::ListBox* list = m_controls.list;
+    return {list->cellTextAt(row, 0), list->cellTextAt(row, 1), list->cellTextAt(row, 2),
+            list->cellTextAt(row, 3)};
 }
 
 void IngredientListEditor::clearFields()

@@ -42,11 +42,12 @@ public:
     void loadText(const QString& text);
     // Loading a stored recipe starts: its ingredients text is empty until it loads one.
     void startLoading();
-    // Each row's four cells, in order.
-    QStringList cellTexts() const;
+    // Whether the rows are still those the stored text gave when the recipe loaded.
+    bool rowsAsLoaded() const;
 
 private:
     QList<IngredientEntry> rows() const;
+    IngredientEntry rowAt(int row) const;
     void clearFields();
 
     IngredientControls m_controls;

@@ -401,9 +401,11 @@ FormReading RecipeForm::reading() const
 QHash<RecipeColumnId, QVariant> RecipeForm::shownValues() const
 {
     using enum RecipeColumnId;
+    // The ingredient list stands for its rows by whether they are still the loaded ones: a
+    // copy of every cell would double what a long list holds.
     return {{Name, txtName->text()},
             {Description, text(txtDescription)},
-            {Ingredients, m_ingredients->cellTexts()},
+            {Ingredients, m_ingredients->rowsAsLoaded()},
             {Instructions, text(txtInstructions)},
             {TimeToPrepare, txtServings1->text()},
             {Servings, txtServings->text()},

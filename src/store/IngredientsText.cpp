@@ -24,10 +24,10 @@ QString objectText(const IngredientEntry& row)
            EscapeJSONString(row.unit) + QStringLiteral("\"}");
 }
 
-// Cuts the array body at the commas that stand outside every object and string.
-QStringList objectTexts(const QString& body)
+// Cuts the array body at the commas that stand outside every object and string, and hands
+// each piece to `take`.
+template <typename Take> void cutObjectTexts(QStringView body, Take&& take)
 {
-    QStringList pieces;
     int depth = 0;
     bool inString = false;
     qsizetype start = 0;
@@ -46,14 +46,19 @@ QStringList objectTexts(const QString& body)
         } else if (c == u'}') {
             --depth;
         } else if (c == u',' && depth == 0) {
-            pieces.append(body.mid(start, i - start));
+            take(body.sliced(start, i - start));
             start = i + 1;
         }
     }
     if (start < body.size()) {
-        pieces.append(body.mid(start));
+        take(body.sliced(start));
     }
-    return pieces;
+}
+
+// A piece of nothing but white space between two commas holds no ingredient.
+bool isEmptyPiece(QStringView piece)
+{
+    return piece.trimmed().isEmpty();
 }
 
 QChar unescaped(QChar c)
@@ -279,17 +284,27 @@ IngredientsReading readIngredientsText(const QString& text)
 {
     IngredientsReading reading;
     try {
-        QString body = text.trimmed();
+        QStringView body = QStringView(text).trimmed();
         if (body.startsWith(u'[') && body.endsWith(u']')) {
-            body = body.mid(1, body.size() - 2);
+            body = body.sliced(1, body.size() - 2);
         }
-        for (const QString& object : objectTexts(body)) {
+        // Counted first, so a long list is not moved again and again as it grows.
+        qsizetype objects = 0;
+        cutObjectTexts(body, [&objects](QStringView piece) { objects += !isEmptyPiece(piece); });
+        reading.rows.reserve(objects);
+        reading.objects.reserve(objects);
+        cutObjectTexts(body, [&reading](QStringView piece) {
+            if (isEmptyPiece(piece)) {
+                ++reading.emptyPieces;
+                return;
+            }
+            const QString object = piece.toString();
             reading.objects.append(object);
             reading.rows.append({ExtractJSONValue(object, QStringLiteral("id")),
                                  ExtractJSONValue(object, QStringLiteral("name")),
                                  ExtractJSONValue(object, QStringLiteral("quantity")),
                                  ExtractJSONValue(object, QStringLiteral("unit"))});
-        }
+        });
     } catch (const std::exception& e) {
         reading.error = QString::fromUtf8(e.what());
     }

@@ -14,12 +14,16 @@ struct IngredientEntry {
 
     bool operator==(const IngredientEntry&) const = default;
 };
+Q_DECLARE_TYPEINFO(IngredientEntry, Q_RELOCATABLE_TYPE);
 
 // The stored ingredients text, read back leniently. When reading stopped on an error,
 // `error` holds its message and `rows` the rows read before it.
 struct IngredientsReading {
     QList<IngredientEntry> rows;
     QStringList objects; // the object text each row was read from
+    // Pieces between the cutting commas that hold nothing but white space: no ingredient, so
+    // they give no row.
+    qsizetype emptyPieces = 0;
     std::optional<QString> error;
 };
 

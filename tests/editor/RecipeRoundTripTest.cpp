@@ -231,3 +231,31 @@ TEST_F(RecipeRoundTripTest, ANulNeverBreaksARecipe)
     QTest::mouseClick(prompt.btnOK, Qt::LeftButton);
     EXPECT_EQ(prompt.UserText, "Jam");
 }
+
+TEST_F(RecipeRoundTripTest, EmptyPiecesBetweenCommasGiveNoRowsAndStayStoredAsTheyAre)
+{
+    const QString ingredients = R"([,{"name":"Salt"}, ,,])";
+    const qint64 id = store({"Soup", "Warm", ingredients, "Stir.", 10, 2, "", "", "dinner", 1, 1});
+    const QStringList before = storedBytes(id);
+    clearLog();
+    EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+        EXPECT_EQ(editor->lstIngredients->rowCount(), 1);
+        EXPECT_EQ(editor->lstIngredients->cellTextAt(0, 1), "Salt");
+    }));
+    const qsizetype loading = log.indexOf("Loading ingredients from JSON: " + ingredients);
+    ASSERT_GE(loading, 0);
+    EXPECT_EQ(log.mid(loading + 1, 3),
+              QStringList({"Added ingredient from JSON: Salt",
+                           "Skipped 3 empty pieces between commas", "Loaded ingredients JSON"}));
+    EXPECT_EQ(storedBytes(id), before);
+
+    // Once the rows change, only the rows are written.
+    EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+        editor->txtIngName->setText("Pepper");
+        QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+    }));
+    QStringList expected = before;
+    expected[kAllColumns.indexOf("Ingredients")] = bytesOf(
+        "Ingredients", R"([{"name":"Salt"},{"id":0,"name":"Pepper","quantity":"","unit":""}])");
+    EXPECT_EQ(storedBytes(id), expected);
+}

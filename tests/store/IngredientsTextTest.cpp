@@ -106,7 +106,6 @@ TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
         {"", none},
         {"[]", none},
         {"  [] \n", none},
-        {"[ ]", oneEmpty},
         {"[", oneEmpty},
         {"]", oneEmpty},
         {"[\n  { \"id\" : 1, \"name\":  \"Flour\",\n \"quantity\":\t\"2\" },\n"
@@ -119,6 +118,7 @@ TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
         {R"([{"id": 4 ,"name":"x"},])", {{"4", "x", "", ""}}},
         {R"({"id":2,"name":"bare"})", {{"2", "bare", "", ""}}},
         {"Flour, Salt", {oneEmpty.first(), oneEmpty.first()}},
+        {"{},{}", {oneEmpty.first(), oneEmpty.first()}},
         {R"([{"name":"unterminated}])", oneEmpty},
         {R"([{"name":"\u0041\q","unit":"Cr\u00e8me \u00E8"}])", {{"", R"(A\q)", "", "Crème è"}}},
         {R"([{"name":"\ud83d\ude00!","unit":"\uD83D\uDE00"}])", {{"", "😀!", "", "😀"}}},
@@ -138,6 +138,32 @@ TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
         const IngredientsReading reading = readIngredientsText(QString::fromUtf8(c.text));
         EXPECT_FALSE(reading.error) << c.text;
         EXPECT_EQ(reading.rows, c.rows) << c.text;
+    }
+}
+
+TEST_F(IngredientsTextTest, EmptyPiecesBetweenCommasGiveNoRows)
+{
+    const Rows salt = {{"", "Salt", "", ""}};
+    const struct {
+        QString text;
+        Rows rows;
+        qsizetype emptyPieces;
+    } cases[] = {
+        {"[ ]", {}, 1},
+        {",", {}, 1},
+        {QString(100000, u','), {}, 100000},
+        {"[" + QString(100000, u',') + "]", {}, 100000},
+        {" ,\t, \n ,\u00a0,", {}, 4},
+        {R"([,{"name":"Salt"}, , ,])", salt, 3},
+        {R"( {"name":"Salt"},,, )", salt, 2},
+        {R"([{"name":","},,{"name":" , "}])", {{"", ",", "", ""}, {"", " , ", "", ""}}, 1},
+    };
+    for (const auto& c : cases) {
+        const IngredientsReading reading = readIngredientsText(c.text);
+        EXPECT_FALSE(reading.error) << c.text.left(40).toStdString();
+        EXPECT_EQ(reading.rows, c.rows) << c.text.left(40).toStdString();
+        EXPECT_EQ(reading.emptyPieces, c.emptyPieces) << c.text.left(40).toStdString();
+        EXPECT_EQ(reading.objects.size(), c.rows.size());
     }
 }
 
@@ -170,7 +196,7 @@ TEST_F(IngredientsTextTest, WriterKeepsWhatTheUserDidNotEdit)
         EXPECT_EQ(CreateIngredientsJSON(c.rows, &loaded), c.written) << c.change;
         EXPECT_EQ(readIngredientsText(c.written).rows, c.rows) << c.change;
     }
-    for (const char* text : {"", "[]", "Flour, Salt"}) {
+    for (const char* text : {"", "[]", "Flour, Salt", "[ ]", ",,,", R"([,{"name":"Salt"},,])"}) {
         const LoadedIngredients plain{text, readIngredientsText(text)};
         EXPECT_EQ(CreateIngredientsJSON(plain.reading.rows, &plain), text);
     }

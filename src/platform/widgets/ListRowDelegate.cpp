@@ -22,6 +22,15 @@ QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return size;
 }
 
+void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A cell shows the start of its text, cut off at its right edge, and every character drawn
+    // takes a pixel at least: laying out the whole of a long text to cut it costs time in its
+    // length on every repaint.
+    option->text.truncate(option->rect.width() + 1);
+}
+
 void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {

@@ -29,7 +29,7 @@ private:
 
     QLineEdit* m_field;
     SpellMarks m_marks;
-    QList<kits::WordSpan> m_marked;
+    QList<kits::WordSpan> m_marked; // in text order
 };
 
 } // namespace platform

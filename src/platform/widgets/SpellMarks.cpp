@@ -128,6 +128,13 @@ void SpellMarks::drawWave(QPainter& painter, qreal left, qreal right, qreal y)
     // On pixel centres, so the wave is as crisp on every control and at every place.
     left = std::floor(left) + 0.5;
     y = std::floor(y) + 0.5;
+    // A word may reach far beyond the control: the wave is drawn where it can show, starting
+    // whole waves in, so it looks the same wherever it is cut.
+    if (painter.hasClipping()) {
+        const QRectF shown = painter.clipBoundingRect();
+        left += std::max(0.0, std::floor((shown.left() - left) / 4) * 4);
+        right = std::min(right, shown.right() + 4);
+    }
     QPainterPath wave({left, y});
     bool up = false;
     for (qreal x = left + 2; x < right + 2; x += 2) {

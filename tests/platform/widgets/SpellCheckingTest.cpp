@@ -239,3 +239,78 @@ TEST_F(SpellCheckingTest, AWordRestoredByUndoIsMarkedAtOnce)
     EXPECT_EQ(area->textCursor().position(), 8);
     EXPECT_TRUE(showsMarks(area));
 }
+
+namespace {
+// A text and where its misspelt words are.
+struct MarkedText {
+    QString text;
+    QList<kits::WordSpan> misspelt;
+
+    void add(const QString& words, const QString& misspeltWord)
+    {
+        text += words;
+        misspelt.append({text.size(), text.size() + misspeltWord.size()});
+        text += misspeltWord;
+    }
+};
+
+// The columns at either side of a field that its frame and margin keep free of text.
+constexpr int kFieldFrame = 3;
+
+// Whether the field shows a red mark in each column.
+QList<bool> redColumns(QLineEdit* field)
+{
+    const QImage image = field->grab().toImage();
+    QList<bool> red(image.width(), false);
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            red[x] = red[x] || qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 60;
+        }
+    }
+    return red;
+}
+} // namespace
+
+TEST_F(SpellCheckingTest, AFieldsWavesLieUnderItsMisspeltWordsWhereverItIsScrolled)
+{
+    MarkedText words;
+    while (words.text.size() < 2000) {
+        words.add(QStringLiteral(" well. Stir the "), QStringLiteral("tomatoe"));
+    }
+    MarkedText longRun;
+    longRun.add(QStringLiteral("Stir the "), QString(3000, u'x'));
+    longRun.add(QStringLiteral(" well "), QStringLiteral("tomatoe"));
+
+    QLineEdit* field = editor("Add")->txtName;
+    for (const MarkedText& marked : {words, longRun}) {
+        field->setText(marked.text);
+        const auto underMisspelt = [&](int x, bool inside) {
+            const int position = field->cursorPositionAt({x, field->height() / 2});
+            return std::any_of(marked.misspelt.cbegin(), marked.misspelt.cend(),
+                               [&](const kits::WordSpan& word) {
+                                   return inside ? word.start < position && position < word.end
+                                                 : word.contains(position);
+                               });
+        };
+        for (const int cursor : {int(marked.text.size()), int(marked.text.size()) / 2, 0}) {
+            SCOPED_TRACE(QStringLiteral("%1 characters, cursor at %2")
+                             .arg(marked.text.size())
+                             .arg(cursor)
+                             .toStdString());
+            field->setCursorPosition(cursor);
+            processEvents();
+            const QList<bool> red = redColumns(field);
+            // A wave only under a misspelt word, and one under every misspelt word in view.
+            for (int x = kFieldFrame; x < red.size() - kFieldFrame; ++x) {
+                if (red[x]) {
+                    EXPECT_TRUE(underMisspelt(x, false)) << "column " << x;
+                } else {
+                    EXPECT_FALSE(underMisspelt(x, true)) << "column " << x;
+                }
+            }
+            EXPECT_FALSE(red.first() || red.last());
+            EXPECT_GT(red.count(true), 30);
+        }
+    }
+}
