@@ -18,8 +18,9 @@ void DebugLog(const QString& line)
         sink()(line);
         return;
     }
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
+    // One write a line: stderr is unbuffered, and some lines come by the million.
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
 void setDebugLogSink(DebugLogSink newSink)
