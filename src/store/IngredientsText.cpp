@@ -55,7 +55,7 @@ template <typename Take> void cutObjectTexts(QStringView body, Take&& take)
     }
 }
 
-// A piece of nothing but white space between two commas holds no ingredient.
+// A piece of nothing but white space beside a comma holds no ingredient.
 bool isEmptyPiece(QStringView piece)
 {
     return piece.trimmed().isEmpty();
@@ -289,12 +289,21 @@ IngredientsReading readIngredientsText(const QString& text)
             body = body.sliced(1, body.size() - 2);
         }
         // Counted first, so a long list is not moved again and again as it grows.
+        qsizetype pieces = 0;
         qsizetype objects = 0;
-        cutObjectTexts(body, [&objects](QStringView piece) { objects += !isEmptyPiece(piece); });
-        reading.rows.reserve(objects);
-        reading.objects.reserve(objects);
-        cutObjectTexts(body, [&reading](QStringView piece) {
-            if (isEmptyPiece(piece)) {
+        qsizetype cut = 0;
+        cutObjectTexts(body, [&](QStringView piece) {
+            ++pieces;
+            objects += !isEmptyPiece(piece);
+            cut += piece.size();
+        });
+        // What the pieces leave of the body are the cutting commas. Without any, the text is
+        // one piece, and a row even when blank.
+        const bool skipEmpty = cut < body.size();
+        reading.rows.reserve(skipEmpty ? objects : pieces);
+        reading.objects.reserve(skipEmpty ? objects : pieces);
+        cutObjectTexts(body, [&reading, skipEmpty](QStringView piece) {
+            if (skipEmpty && isEmptyPiece(piece)) {
                 ++reading.emptyPieces;
                 return;
             }

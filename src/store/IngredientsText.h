@@ -21,8 +21,8 @@ Q_DECLARE_TYPEINFO(IngredientEntry, Q_RELOCATABLE_TYPE);
 struct IngredientsReading {
     QList<IngredientEntry> rows;
     QStringList objects; // the object text each row was read from
-    // Pieces between the cutting commas that hold nothing but white space: no ingredient, so
-    // they give no row.
+    // Pieces beside the cutting commas that hold nothing but white space: no ingredient, so
+    // they give no row. A text of one piece, blank or not, gives one row.
     qsizetype emptyPieces = 0;
     std::optional<QString> error;
 };

@@ -106,6 +106,7 @@ TEST_F(IngredientsTextTest, ReaderTakesForeignAndMalformedTextsLeniently)
         {"", none},
         {"[]", none},
         {"  [] \n", none},
+        {"[ ]", oneEmpty},
         {"[", oneEmpty},
         {"]", oneEmpty},
         {"[\n  { \"id\" : 1, \"name\":  \"Flour\",\n \"quantity\":\t\"2\" },\n"
@@ -149,7 +150,6 @@ TEST_F(IngredientsTextTest, EmptyPiecesBetweenCommasGiveNoRows)
         Rows rows;
         qsizetype emptyPieces;
     } cases[] = {
-        {"[ ]", {}, 1},
         {",", {}, 1},
         {QString(100000, u','), {}, 100000},
         {"[" + QString(100000, u',') + "]", {}, 100000},
