@@ -1,6 +1,7 @@
 #include "assistant/Transcript.h"
 
 #include "assistant/JsonRead.h"
+#include "assistant/ParagraphSegments.h"
 
 #include <QJsonObject>
 #include <QTextBlock>
@@ -230,6 +231,9 @@ void draw(QTextEdit& area, const QJsonArray& history)
                 cursor.insertText(kEndOfLine, plainStyle());
             }
         }
+        // Cut before the area lays anything out.
+        QTextCursor cutting(cursor);
+        segments::tidy(cutting, 0, cursor.position());
     }
     area.setTextCursor(cursor);
     area.setCurrentCharFormat(plainStyle());
@@ -258,11 +262,14 @@ std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document, 
     cursor.beginEditBlock();
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
-        if (block.position() > from) {
-            cursor.insertBlock();
+        // The segments of a paragraph go on in one block.
+        if (!segments::continuesParagraph(block)) {
+            if (block.position() > from) {
+                cursor.insertBlock();
+            }
+            cursor.setBlockFormat(block.blockFormat());
+            cursor.setBlockCharFormat(ownTextFormat(block.charFormat()));
         }
-        cursor.setBlockFormat(block.blockFormat());
-        cursor.setBlockCharFormat(ownTextFormat(block.charFormat()));
         copyRuns(cursor, block, from, to);
     }
     cursor.endEditBlock();
