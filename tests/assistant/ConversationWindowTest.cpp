@@ -211,14 +211,23 @@ TEST_F(ConversationWindowTest, ReplyRedrawsTheTranscriptAndClearsTheField)
                   "USER:\nhi\n\nASSISTANT:\nreply\n\n\nUSER:\nmore\n\nASSISTANT:\nx done\n\n\n"));
 }
 
-TEST_F(ConversationWindowTest, ContentThatIsNoTextShowsAnEmptyAnswerAndLaterRepliesStillDraw)
+TEST_F(ConversationWindowTest, AnswersWithoutTextOrRoleDrawAndLaterRepliesStillDraw)
 {
+    QJsonObject roleless = QJsonDocument::fromJson(LocalHttpServer::chatReply("fish")).object();
+    QJsonArray choices = roleless["choices"].toArray();
+    QJsonObject choice = choices[0].toObject();
+    choice["message"] = QJsonObject{{"content", "fish"}};
+    choices[0] = choice;
+    roleless["choices"] = choices;
     const struct {
-        QJsonValue content;
+        QByteArray reply;
         QString shown;
-    } replies[] = {{QJsonValue::Null, ""}, {42, ""}, {"soup", "soup"}};
+    } replies[] = {{LocalHttpServer::chatReply(QJsonValue::Null), ""},
+                   {LocalHttpServer::chatReply(42), ""},
+                   {QJsonDocument(roleless).toJson(), "fish"},
+                   {LocalHttpServer::chatReply("soup"), "soup"}};
     for (const auto& reply : replies) {
-        server.answer(LocalHttpServer::kChatPath, {200, LocalHttpServer::chatReply(reply.content)});
+        server.answer(LocalHttpServer::kChatPath, {200, reply.reply});
     }
     wndConversation* window = openWindow();
     clearLog();
@@ -232,6 +241,14 @@ TEST_F(ConversationWindowTest, ContentThatIsNoTextShowsAnEmptyAnswerAndLaterRepl
         EXPECT_EQ(window->ResponsesTextArea->toPlainText(), expected);
     }
     EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("JSON Parsing Error")));
+    // The role-less answer goes back to the service as the assistant's.
+    const QJsonArray sent =
+        QJsonDocument::fromJson(server.requests.back().body)["messages"].toArray();
+    ASSERT_EQ(sent.size(), 7);
+    EXPECT_EQ(sent[5].toObject(), entry("assistant", "fish"));
+    for (const QJsonValue& message : sent) {
+        EXPECT_TRUE(message["role"] == "user" || message["role"] == "assistant");
+    }
 }
 
 TEST_F(ConversationWindowTest, ModelListSelectsTheConfiguredModel)
