@@ -247,6 +247,21 @@ QString plainText(const QTextDocument& document)
     return text;
 }
 
+bool breakNext(const QTextCursor& cursor, int step)
+{
+    const int position = step > 0 ? cursor.position() : cursor.position() - 1;
+    QTextDocument* document = cursor.document();
+    if (document->characterAt(position) == kBreakMark) {
+        // A cursor after the character reads the character's own format.
+        QTextCursor after(document);
+        after.setPosition(position + 1);
+        if (after.charFormat().hasProperty(kHoldsBreakMarks)) {
+            return true;
+        }
+    }
+    return segments::breakNext(cursor, step);
+}
+
 QTextCharFormat ownTextFormat(QTextCharFormat format)
 {
     format.clearProperty(kHoldsBreakMarks);

@@ -29,6 +29,9 @@ QString plainText(const QTextDocument& document);
 // The format of text that joins the transcript at a place of that format: the user's own,
 // never one of the invisible breaks that drawing puts into words too long to wrap.
 QTextCharFormat ownTextFormat(QTextCharFormat format);
+// Whether one of those invisible breaks, or a break between segments, lies next to the cursor:
+// after it for a step of +1, before it for -1.
+bool breakNext(const QTextCursor& cursor, int step);
 // [from, to) of the document, styles kept, without those invisible breaks and with the
 // segments of each paragraph joined: what leaves the transcript (a copy, a save) holds the words
 // as they came, zero-width spaces of their own included. Linear in the length.
