@@ -22,6 +22,14 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+const QString kAssistant = QStringLiteral("assistant");
+
+bool isKnownRole(const QString& role)
+{
+    return sameText(role, QStringLiteral("user")) || sameText(role, kAssistant) ||
+           sameText(role, QStringLiteral("system"));
+}
+
 // Connection, proxy and protocol failures and aborted replies (a time-out, an oversized
 // body): whatever arrived before them is no whole reply.
 bool cutShort(QNetworkReply::NetworkError error)
@@ -54,10 +62,7 @@ GroqAPI::~GroqAPI()
 
 void GroqAPI::AddMessage(const QString& role, const QString& content)
 {
-    const bool knownRole = sameText(role, QStringLiteral("user")) ||
-                           sameText(role, QStringLiteral("assistant")) ||
-                           sameText(role, QStringLiteral("system"));
-    if (!knownRole) {
+    if (!isKnownRole(role)) {
         DebugLog(QStringLiteral("Invalid role provided: ") + role);
         return;
     }
@@ -182,7 +187,13 @@ void GroqAPI::Event_ContentReceived(const QString& URL, int HTTPStatus, const QS
         if (sameText(object, kChatCompletion)) {
             const QJsonArray choices = json::array(reply, QStringLiteral("choices"));
             const QJsonObject choice = json::objectAt(choices, 0);
-            pMessages.append(json::object(choice, QStringLiteral("message")));
+            QJsonObject message = json::object(choice, QStringLiteral("message"));
+            // The request asked for the assistant's answer. Without a role of its own the entry
+            // would stop every later drawing and go back to the service in every request.
+            if (!isKnownRole(message.value(QStringLiteral("role")).toString())) {
+                message.insert(QStringLiteral("role"), kAssistant);
+            }
+            pMessages.append(message);
             if (ResponseReceived) {
                 ResponseReceived(*this, kChatCompletion, pMessages);
             }

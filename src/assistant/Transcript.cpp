@@ -1,6 +1,7 @@
 #include "assistant/Transcript.h"
 
 #include "assistant/JsonRead.h"
+#include "assistant/ParagraphSegments.h"
 
 #include <QJsonObject>
 #include <QTextBlock>
@@ -230,6 +231,9 @@ void draw(QTextEdit& area, const QJsonArray& history)
                 cursor.insertText(kEndOfLine, plainStyle());
             }
         }
+        // Cut before the area lays anything out.
+        QTextCursor cutting(cursor);
+        segments::tidy(cutting, 0, cursor.position());
     }
     area.setTextCursor(cursor);
     area.setCurrentCharFormat(plainStyle());
@@ -241,6 +245,21 @@ QString plainText(const QTextDocument& document)
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     return text;
+}
+
+bool breakNext(const QTextCursor& cursor, int step)
+{
+    const int position = step > 0 ? cursor.position() : cursor.position() - 1;
+    QTextDocument* document = cursor.document();
+    if (document->characterAt(position) == kBreakMark) {
+        // A cursor after the character reads the character's own format.
+        QTextCursor after(document);
+        after.setPosition(position + 1);
+        if (after.charFormat().hasProperty(kHoldsBreakMarks)) {
+            return true;
+        }
+    }
+    return segments::breakNext(cursor, step);
 }
 
 QTextCharFormat ownTextFormat(QTextCharFormat format)
@@ -258,11 +277,14 @@ std::unique_ptr<QTextDocument> withoutBreakMarks(const QTextDocument& document, 
     cursor.beginEditBlock();
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
-        if (block.position() > from) {
-            cursor.insertBlock();
+        // The segments of a paragraph go on in one block.
+        if (!segments::continuesParagraph(block)) {
+            if (block.position() > from) {
+                cursor.insertBlock();
+            }
+            cursor.setBlockFormat(block.blockFormat());
+            cursor.setBlockCharFormat(ownTextFormat(block.charFormat()));
         }
-        cursor.setBlockFormat(block.blockFormat());
-        cursor.setBlockCharFormat(ownTextFormat(block.charFormat()));
         copyRuns(cursor, block, from, to);
     }
     cursor.endEditBlock();

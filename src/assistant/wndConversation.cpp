@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QTextEdit>
 
 using platform::AnchoredLayout;
@@ -152,7 +151,7 @@ void wndConversation::createModelsPopupMenu()
 
 void wndConversation::createUserMessageTextField()
 {
-    UserMessageTextField = new QPlainTextEdit(kPlaceholder);
+    UserMessageTextField = new MessageField(kPlaceholder);
     UserMessageTextField->setObjectName(QStringLiteral("UserMessageTextField"));
     setColours(*UserMessageTextField, QColor(128, 255, 128), Qt::black);
     fontsize::Set(*UserMessageTextField, 14);
@@ -283,7 +282,7 @@ void wndConversation::Groq_ErrorReceived(GroqAPI&, const QString&, int HTTPStatu
 
 bool wndConversation::UserMessageTextField_MouseDown(int, int)
 {
-    if (sameText(transcript::plainText(*UserMessageTextField->document()), kPlaceholder)) {
+    if (sameText(UserMessageTextField->message(), kPlaceholder)) {
         UserMessageTextField->setPlainText(QString());
     }
     return false;
@@ -300,7 +299,7 @@ bool wndConversation::UserMessageTextField_KeyDown(const QString& key, bool shif
 
 void wndConversation::ProcessMessage()
 {
-    const QString text = transcript::plainText(*UserMessageTextField->document());
+    const QString text = UserMessageTextField->message();
     if (text.isEmpty()) {
         UserMessageTextField->setFocus();
         return;

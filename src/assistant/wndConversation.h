@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/MessageField.h"
 #include "platform/widgets/ProgramWindow.h"
 
 #include <QJsonArray>
@@ -11,7 +12,6 @@ class GroqAPI;
 class QAction;
 class QFrame;
 class QMenuBar;
-class QPlainTextEdit;
 class QTextEdit;
 namespace platform {
 class FileType;
@@ -37,7 +37,7 @@ public:
     GroqAPI* Groq = nullptr;
     QFrame* ContentWrapper = nullptr;
     platform::PopupMenu* ModelsPopupMenu = nullptr;
-    QPlainTextEdit* UserMessageTextField = nullptr;
+    MessageField* UserMessageTextField = nullptr;
     QTextEdit* ResponsesTextArea = nullptr;
 
     // The menu entry of that name in this window's menu bar, or null.

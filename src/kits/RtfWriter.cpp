@@ -106,7 +106,8 @@ QByteArray writeRtf(const QTextDocument& document)
     QByteArray body;
     if (!document.isEmpty()) {
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            body += "\\pard" + alignment(block.blockFormat().alignment());
+            // Some readers (pandoc) go back to one fallback character at each \pard.
+            body += "\\pard\\uc0" + alignment(block.blockFormat().alignment());
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 body += runText(it.fragment(), document.defaultFont(), colours);
             }

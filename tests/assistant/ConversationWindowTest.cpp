@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -211,14 +213,23 @@ TEST_F(ConversationWindowTest, ReplyRedrawsTheTranscriptAndClearsTheField)
                   "USER:\nhi\n\nASSISTANT:\nreply\n\n\nUSER:\nmore\n\nASSISTANT:\nx done\n\n\n"));
 }
 
-TEST_F(ConversationWindowTest, ContentThatIsNoTextShowsAnEmptyAnswerAndLaterRepliesStillDraw)
+TEST_F(ConversationWindowTest, AnswersWithoutTextOrRoleDrawAndLaterRepliesStillDraw)
 {
+    QJsonObject roleless = QJsonDocument::fromJson(LocalHttpServer::chatReply("fish")).object();
+    QJsonArray choices = roleless["choices"].toArray();
+    QJsonObject choice = choices[0].toObject();
+    choice["message"] = QJsonObject{{"content", "fish"}};
+    choices[0] = choice;
+    roleless["choices"] = choices;
     const struct {
-        QJsonValue content;
+        QByteArray reply;
         QString shown;
-    } replies[] = {{QJsonValue::Null, ""}, {42, ""}, {"soup", "soup"}};
+    } replies[] = {{LocalHttpServer::chatReply(QJsonValue::Null), ""},
+                   {LocalHttpServer::chatReply(42), ""},
+                   {QJsonDocument(roleless).toJson(), "fish"},
+                   {LocalHttpServer::chatReply("soup"), "soup"}};
     for (const auto& reply : replies) {
-        server.answer(LocalHttpServer::kChatPath, {200, LocalHttpServer::chatReply(reply.content)});
+        server.answer(LocalHttpServer::kChatPath, {200, reply.reply});
     }
     wndConversation* window = openWindow();
     clearLog();
@@ -232,6 +243,14 @@ TEST_F(ConversationWindowTest, ContentThatIsNoTextShowsAnEmptyAnswerAndLaterRepl
         EXPECT_EQ(window->ResponsesTextArea->toPlainText(), expected);
     }
     EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("JSON Parsing Error")));
+    // The role-less answer goes back to the service as the assistant's.
+    const QJsonArray sent =
+        QJsonDocument::fromJson(server.requests.back().body)["messages"].toArray();
+    ASSERT_EQ(sent.size(), 7);
+    EXPECT_EQ(sent[5].toObject(), entry("assistant", "fish"));
+    for (const QJsonValue& message : sent) {
+        EXPECT_TRUE(message["role"] == "user" || message["role"] == "assistant");
+    }
 }
 
 TEST_F(ConversationWindowTest, ModelListSelectsTheConfiguredModel)
@@ -462,6 +481,18 @@ TEST_F(ConversationWindowTest, CopiesAndSavesKeepOnlyTheTextsOwnZeroWidthSpaces)
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     };
+    // A long word drawn, the caret before its 601st character.
+    const auto caretInLongWord = [&] {
+        reply(longWord);
+        QTextCursor cursor = window->ResponsesTextArea->textCursor();
+        cursor.setPosition(int(QStringLiteral("ASSISTANT:\n").size()) + 2 * 600);
+        window->ResponsesTextArea->setTextCursor(cursor);
+    };
+    // Its 601st character selected.
+    const auto selectInLongWord = [&] {
+        caretInLongWord();
+        QTest::keyClick(window->ResponsesTextArea, Qt::Key_Right, Qt::ShiftModifier);
+    };
     const struct {
         const char* name;
         std::function<void()> fill;
@@ -486,13 +517,23 @@ TEST_F(ConversationWindowTest, CopiesAndSavesKeepOnlyTheTextsOwnZeroWidthSpaces)
          "ASSISTANT:\n" + longWord + zwsp + "y\n\n\n"},
         {"typed into a long word in the transcript",
          [&] {
-             reply(longWord);
-             QTextCursor cursor = window->ResponsesTextArea->textCursor();
-             cursor.setPosition(int(QStringLiteral("ASSISTANT:\n").size()) + 2 * 600);
-             window->ResponsesTextArea->setTextCursor(cursor);
+             caretInLongWord();
              typeInto(window->ResponsesTextArea, zwsp);
          },
          "ASSISTANT:\n" + longWord.left(600) + zwsp + longWord.mid(600) + "\n\n\n"},
+        {"typed over a selection in a long word",
+         [&] {
+             selectInLongWord();
+             typeInto(window->ResponsesTextArea, zwsp);
+         },
+         "ASSISTANT:\n" + longWord.left(600) + zwsp + longWord.mid(601) + "\n\n\n"},
+        {"pasted over a selection in a long word",
+         [&] {
+             selectInLongWord();
+             QGuiApplication::clipboard()->setText("a" + QString(zwsp) + "b");
+             window->ResponsesTextArea->paste();
+         },
+         "ASSISTANT:\n" + longWord.left(600) + "a" + zwsp + "b" + longWord.mid(601) + "\n\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,6 +546,108 @@ TEST_F(ConversationWindowTest, CopiesAndSavesKeepOnlyTheTextsOwnZeroWidthSpaces)
         window->FileSaveAsRichText_Action(1);
         EXPECT_EQ(fileBytes(dataPath("chat.txt")), c.text.toUtf8());
         EXPECT_EQ(fileBytes(dataPath("chat.rtf")).count("\\u8203 "), c.text.count(zwsp));
+    }
+}
+
+TEST_F(ConversationWindowTest, SelectionsInALongWordGiveExactlyTheirCharacters)
+{
+    QString link = QStringLiteral("https://example.org/");
+    while (link.size() < 1500) {
+        link += QStringLiteral("abcdefghij");
+    }
+    const QString content = "See " + link + " for more.";
+    const qsizetype linkEnd = 4 + link.size();
+    const QString drawn = "ASSISTANT:\n" + content + "\n\n\n";
+    wndConversation* window = openWindow();
+    QTextEdit* area = window->ResponsesTextArea;
+    QWidget* viewport = area->viewport();
+    // Where the character at that offset of the content stands on the screen, past the header
+    // and the marks that the drawing put into the link.
+    const auto at = [&](qsizetype offset) {
+        const QString raw = area->document()->toRawText();
+        qsizetype position = QStringLiteral("ASSISTANT:\n").size();
+        for (qsizetype seen = 0; seen < offset; ++position) {
+            seen += raw[position] != QChar(0x200B);
+        }
+        QTextCursor cursor(area->document());
+        cursor.setPosition(int(position));
+        return area->cursorRect(cursor).center();
+    };
+    const auto keys = [&](qsizetype offset, Qt::Key key, int count) {
+        return [&, offset, key, count] {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, at(offset));
+            for (int i = 0; i < count; ++i) {
+                QTest::keyClick(area, key, Qt::ShiftModifier);
+            }
+        };
+    };
+    const auto drag = [&](qsizetype from, qsizetype to) {
+        return [&, from, to] {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at(from));
+            QTest::mouseMove(viewport, at((from + to) / 2));
+            QTest::mouseMove(viewport, at(to));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(to));
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> select;
+        QString selected;
+    } cases[] = {
+        {"drag inside the link", drag(30, 74), content.mid(30, 44)},
+        {"drag backwards inside the link", drag(74, 30), content.mid(30, 44)},
+        {"drag across the link's start", drag(1, 14), content.mid(1, 13)},
+        {"drag across the link's end", drag(linkEnd - 10, linkEnd + 5),
+         content.mid(linkEnd - 10, 15)},
+        {"drag from the link's first to its last character", drag(4, linkEnd), link},
+        {"Shift+Right inside the link", keys(30, Qt::Key_Right, 20), content.mid(30, 20)},
+        {"Shift+Right across the link's end", keys(linkEnd - 5, Qt::Key_Right, 9),
+         content.mid(linkEnd - 5, 9)},
+        {"Shift+Left across the link's start", keys(10, Qt::Key_Left, 8), content.mid(2, 8)},
+        {"Shift+Right from the link's first character", keys(4, Qt::Key_Right, 6),
+         content.mid(4, 6)},
+        {"triple-click in the link",
+         [&] {
+             QTest::mouseDClick(viewport, Qt::LeftButton, {}, at(100));
+             QTest::mouseClick(viewport, Qt::LeftButton, {}, at(100));
+         },
+         content + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Groq_ResponseReceived(*window->Groq, GroqAPI::kChatCompletion,
+                                      {entry("assistant", content)});
+        c.select();
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        EXPECT_EQ(clipboard->text(), c.selected);
+        if (clipboard->supportsSelection()) {
+            EXPECT_EQ(clipboard->text(QClipboard::Selection), c.selected);
+        }
+
+        // Selecting left the window's own breaks as they were.
+        dialogs->saveAnswers = {dataPath("chat.txt"), dataPath("chat.rtf")};
+        window->FileSaveConversion_Action();
+        window->FileSaveAsRichText_Action(1);
+        EXPECT_EQ(fileBytes(dataPath("chat.txt")), drawn.toUtf8());
+        EXPECT_FALSE(fileBytes(dataPath("chat.rtf")).contains("\\u8203"));
+
+        // What a drag carries, dropped into the message field and sent.
+        QMimeData dragged;
+        dragged.setText(clipboard->text());
+        QWidget* field = window->UserMessageTextField->viewport();
+        const QPoint middle = field->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(middle, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(field, &drop);
+        const int chats = server.countOf(LocalHttpServer::kChatPath);
+        QTest::keyClick(window->UserMessageTextField, Qt::Key_Return);
+        ASSERT_TRUE(waitForChats(chats + 1));
+        const QJsonArray sent =
+            QJsonDocument::fromJson(server.requests.back().body)["messages"].toArray();
+        EXPECT_EQ(sent.last()["content"].toString(), c.selected.trimmed());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fieldText(*window).isEmpty(); }, 5000));
     }
 }
 

@@ -1,4 +1,6 @@
 #include "assistant/Transcript.h"
+#include "assistant/ConversationFile.h"
+#include "assistant/ParagraphSegments.h"
 #include "assistant/TranscriptArea.h"
 #include "base/Exceptions.h"
 
@@ -200,6 +202,31 @@ TEST(Transcript, OnlyAWordTooLongToWrapAtItsEndsBreaksAnywhere)
             EXPECT_TRUE(longWord || before == u' ') << i;
         }
     }
+}
+
+// Qt lays a paragraph out whole on every change and paint: a long one goes in as segments, and
+// leaves the transcript as one paragraph again.
+TEST(Transcript, ALongParagraphIsDrawnInSegmentsThatLeaveAsOne)
+{
+    QString prose;
+    while (prose.size() < 3 * segments::kLength) {
+        prose += QStringLiteral("Stir the sauce. ");
+    }
+    const QString word(2 * segments::kLength, u'y');
+    TranscriptArea area;
+    area.resize(400, 300);
+    area.show();
+    transcript::draw(area, {entry("user", prose), entry("assistant", word)});
+    const QString expected = "USER:\n" + prose + "\n\nASSISTANT:\n" + word + "\n\n\n";
+    EXPECT_GT(area.document()->blockCount(), expected.count(u'\n') + 4);
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.length() - 1, segments::kLength) << block.blockNumber();
+    }
+    EXPECT_EQ(transcript::plainText(*transcript::withoutBreakMarks(*area.document())), expected);
+    EXPECT_EQ(conversationRtf(*area.document()).count("\\par\n"), expected.count(u'\n'));
+    area.selectAll();
+    area.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
 TEST(Transcript, PlainTextKeepsNoBreakSpacesAndTurnsLineSeparatorsIntoLineEnds)

@@ -1,7 +1,14 @@
 #include "kits/RtfWriter.h"
+#include "support/QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,4 +148,81 @@ TEST(RtfWriter, EmptyDocumentHasNoText)
     const QByteArray rtf = kits::writeRtf(document);
     EXPECT_TRUE(readRtf(rtf).text.isEmpty());
     EXPECT_FALSE(rtf.contains("\\par"));
+}
+
+// Readers people open saved conversations with must read back every character. Each reader
+// runs on a file the writer made, and its plain text is compared paragraph by paragraph.
+TEST(RtfWriter, CommonReadersReadTheTextBackExactly)
+{
+    const QStringList paragraphs{
+        QStringLiteral("Stir\u200Bthe sauce"),              // a zero-width space, then ASCII
+        QStringLiteral("Caf\u00e9 {cr\u00e8me} a\\b"),      // accents, braces, a backslash
+        QStringLiteral("200\u00a0g of \u65e5\u672c\u8a9e"), // characters in a row beyond ASCII
+        QStringLiteral("\u03a9mega \u2013 \u201cquoted\u201d"),
+        QStringLiteral("Soup \U0001F372 time"), // beyond the BMP: two \u halves
+    };
+    QTextDocument document;
+    document.setPlainText(paragraphs.join(u'\n'));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chat.rtf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kits::writeRtf(document));
+    file.close();
+
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const struct {
+        const char* program;
+        const char* package;
+        std::function<QStringList(const QString& program)> read;
+        // pandoc reads each \uN as a character of its own, so no file can give it the two
+        // halves of a character beyond the BMP as one: that paragraph is left out for it.
+        bool joinsSurrogates;
+    } readers[] = {
+        {"pandoc", "pandoc",
+         [&](const QString& program) {
+             return run(program, {"-f", "rtf", "-t", "plain", "--wrap=none", path})
+                 .trimmed()
+                 .split(QStringLiteral("\n\n"));
+         },
+         false},
+        {"soffice", "libreoffice-writer-nogui",
+         [&](const QString& program) {
+             // A profile of its own, so the user's is never touched.
+             run(program, {"-env:UserInstallation=" +
+                               QUrl::fromLocalFile(folder.filePath("profile")).toString(),
+                           "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+                           folder.filePath("out"), path});
+             QFile text(folder.filePath("out/chat.txt"));
+             EXPECT_TRUE(text.open(QIODevice::ReadOnly));
+             return QString::fromUtf8(text.readAll()).remove(QChar(0xFEFF)).trimmed().split(u'\n');
+         },
+         true},
+    };
+    QStringList missing;
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.program);
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(reader.program));
+        if (program.isEmpty()) {
+            missing << QStringLiteral("%1 (Debian package %2) is not installed")
+                           .arg(reader.program, reader.package);
+            continue;
+        }
+        QStringList read = reader.read(program);
+        QStringList expected = paragraphs;
+        if (!reader.joinsSurrogates && read.size() == expected.size()) {
+            read.removeLast();
+            expected.removeLast();
+        }
+        EXPECT_EQ(read, expected);
+    }
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.join(QStringLiteral("; ")).toStdString();
+    }
 }

@@ -1,0 +1,184 @@
+// Times the conversation window with a message of 2,000,000 characters of prose in one
+// paragraph, pasted into the message field: the paste, the share of time the window is blocked
+// while the caret blinks, keys typed into the message, and after Enter how long the request
+// takes to reach a local stand-in for the service and the answer to be drawn. Keys should be
+// answered within a frame or two and the request should arrive in about a second.
+// Run: build/bench/bench_long_message.
+#include "app/App.h"
+#include "assistant/wndConversation.h"
+#include "kits/SpellChecker.h"
+#include "platform/ApiKeyStore.h"
+#include "support/LocalHttpServer.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+constexpr qsizetype kMessageLength = 2'000'000;
+
+// Recipe prose with a misspelt word now and then, and no line break.
+QString longParagraph()
+{
+    const QString sentence = QStringLiteral(
+        "Stir the tomatoe sauce and simmer gently until the onions are soft and golden. ");
+    QString text;
+    text.reserve(kMessageLength + sentence.size());
+    while (text.size() < kMessageLength) {
+        text += sentence;
+    }
+    text.truncate(kMessageLength);
+    return text;
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs the event loop for `ms` with the caret blinking and a timer that wants to run every
+// 5 ms; prints the longest wait and the share of the time that went to waits over 20 ms.
+void measureIdle(const char* title, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    qint64 blocked = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        if (now - last > 20) {
+            blocked += now - last;
+        }
+        last = now;
+    });
+    tick.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    std::printf("%s: blocked %.0f%% of %d ms, longest wait %lld ms\n", title,
+                100.0 * double(blocked) / ms, ms, static_cast<long long>(longest));
+}
+
+// One key as the user sees it: handled, then the area painted.
+double keyTime(QAbstractScrollArea& area, Qt::Key key, const QString& text,
+               Qt::KeyboardModifiers modifiers)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTest::sendKeyEvent(QTest::Click, &area, key, text, modifiers);
+    area.viewport()->repaint();
+    return msSince(timer);
+}
+
+void measureKeys(const char* title, QAbstractScrollArea& area, Qt::Key key, const QString& text,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    constexpr int kKeys = 10;
+    double worst = 0;
+    double total = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        const double ms = keyTime(area, key, text, modifiers);
+        worst = std::max(worst, ms);
+        total += ms;
+    }
+    std::printf("%s: %.1f ms a key on average, %.1f ms at most\n", title, total / kKeys, worst);
+}
+
+// Runs the event loop as the program does, without the pauses of QTest::qWaitFor, until
+// `done` holds; false when `ms` pass first.
+bool runUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return done();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir folder;
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+    App app(argc, argv);
+    auto store = std::make_unique<platform::MemoryApiKeyStore>();
+    store->write(QStringLiteral("gsk_bench"));
+    platform::ApiKeyStore::install(std::move(store));
+    // The field is spell-checked, so the times include the marks.
+    kits::SpellChecker& checker = kits::SpellChecker::shared();
+    QElapsedTimer loading;
+    loading.start();
+    while (!checker.isMisspelt(u"tomatoe") && loading.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+
+    LocalHttpServer service;
+    wndConversation* window = wndConversation::instance(service.baseUrl());
+    QPlainTextEdit& field = *window->UserMessageTextField;
+    window->activateWindow();
+    QTest::mouseClick(field.viewport(), Qt::LeftButton); // the placeholder goes
+    runUntil([&] { return service.requests.size() == 1; }, 5000);
+
+    const QString message = longParagraph();
+    QGuiApplication::clipboard()->setText(message);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    field.viewport()->repaint();
+    std::printf("Paste of %lld characters in one paragraph: %.0f ms\n",
+                static_cast<long long>(message.size()), msSince(timer));
+
+    measureIdle("Caret blinking at the end", 2000);
+    measureKeys("Letters typed at the end", field, Qt::Key_S, QStringLiteral("s"));
+    measureKeys("Backspace at the end", field, Qt::Key_Backspace, {});
+    QTextCursor middle = field.textCursor();
+    middle.setPosition(int(message.size() / 2));
+    field.setTextCursor(middle);
+    measureKeys("Letters typed in the middle", field, Qt::Key_S, QStringLiteral("s"));
+    measureKeys("Left arrow in the middle", field, Qt::Key_Left, {});
+    measureIdle("Caret blinking in the middle", 2000);
+
+    timer.restart();
+    QTest::keyClick(&field, Qt::Key_Return);
+    const double sending = msSince(timer);
+    if (!runUntil([&] { return service.countOf(LocalHttpServer::kChatPath) == 1; }, 120000)) {
+        std::printf("The request never arrived\n");
+        return 1;
+    }
+    const double arrived = msSince(timer);
+    const qsizetype bodySize = service.requests.back().body.size();
+    runUntil([&] { return field.document()->isEmpty(); }, 120000);
+    std::printf("Enter: handled in %.0f ms; the request of %lld bytes arrived after %.0f ms, "
+                "the answer was drawn after %.0f ms\n",
+                sending, static_cast<long long>(bodySize), arrived, msSince(timer));
+
+    measureIdle("Caret blinking after the answer", 2000);
+    measureKeys("Letters typed into the emptied field", field, Qt::Key_S, QStringLiteral("s"));
+
+    // The message is now a paragraph of the transcript.
+    QTextEdit& transcript = *window->ResponsesTextArea;
+    transcript.setFocus();
+    QTextCursor inMessage = transcript.textCursor();
+    inMessage.setPosition(int(message.size() / 2));
+    transcript.setTextCursor(inMessage);
+    measureKeys("Shift+Right in the message in the transcript", transcript, Qt::Key_Right, {},
+                Qt::ShiftModifier);
+    measureKeys("Down in the message in the transcript", transcript, Qt::Key_Down, {});
+    measureIdle("Caret blinking in the transcript", 2000);
+    return 0;
+}
