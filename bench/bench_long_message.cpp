@@ -4,6 +4,7 @@
 // takes to reach a local stand-in for the service and the answer to be drawn. Keys should be
 // answered within a frame or two and the request should arrive in about a second.
 // Run: build/bench/bench_long_message.
+#include "DictionaryWait.h"
 #include "app/App.h"
 #include "assistant/wndConversation.h"
 #include "kits/SpellChecker.h"
@@ -121,11 +122,7 @@ int main(int argc, char** argv)
     platform::ApiKeyStore::install(std::move(store));
     // The field is spell-checked, so the times include the marks.
     kits::SpellChecker& checker = kits::SpellChecker::shared();
-    QElapsedTimer loading;
-    loading.start();
-    while (!checker.isMisspelt(u"tomatoe") && loading.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    waitForDictionary(checker);
 
     LocalHttpServer service;
     wndConversation* window = wndConversation::instance(service.baseUrl());

@@ -2,6 +2,7 @@
 // area at once, and one keystroke, which re-checks only the paragraph it changed. Then a
 // one-line field full of misspelt words, 32,767 characters (Qt's default limit for a field):
 // setting and drawing it, a repaint scrolled to either end, and a keystroke at its end.
+#include "DictionaryWait.h"
 #include "kits/SpellChecker.h"
 #include "platform/widgets/SpellHighlighter.h"
 #include "platform/widgets/SpellLineMarks.h"
@@ -138,11 +139,7 @@ int main(int argc, char** argv)
     kits::SpellChecker& checker = kits::SpellChecker::shared();
     QElapsedTimer timer;
     timer.start();
-    checker.isMisspelt(u"start");
-    while (!checker.isMisspelt(u"tomatoe") && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    if (!checker.isMisspelt(u"tomatoe")) {
+    if (!waitForDictionary(checker)) {
         std::printf("No dictionary: install hunspell-en-us\n");
         return 1;
     }

@@ -3,6 +3,7 @@
 // second. Then times what leaves the transcript (the .txt and .rtf saves, a copy of all of
 // it) for long unbroken words and for prose: each must stay within a small multiple of the
 // .txt save, whatever the longest word. Run: build/bench/bench_transcript.
+#include "DictionaryWait.h"
 #include "app/App.h"
 #include "assistant/ConversationFile.h"
 #include "assistant/Transcript.h"
@@ -140,11 +141,7 @@ int main(int argc, char** argv)
     App app(argc, argv);
     // The window's transcript is spell-checked, so the redraw is timed with the marks on.
     kits::SpellChecker& checker = kits::SpellChecker::shared();
-    QElapsedTimer loading;
-    loading.start();
-    while (!checker.isMisspelt(u"tomatoe") && loading.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    waitForDictionary(checker);
     QTextEdit area;
     new platform::SpellHighlighter(&area, checker);
     area.resize(693, 330);
