@@ -76,7 +76,7 @@ void App::Event_Opening()
     base::ReplacementFile::removeLeftovers(folder);
     const QString databaseFolder =
         QFileInfo(base::ReplacementFile::resolvedTarget(databasePath())).path();
-    if (databaseFolder != QFileInfo(databasePath()).path()) {
+    if (databaseFolder != folder) {
         base::ReplacementFile::removeLeftovers(databaseFolder);
     }
     // So does a killed import or restore its private copy of the chosen file.

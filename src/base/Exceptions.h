@@ -46,4 +46,10 @@ inline QString systemReason(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
+// Why a file the user chose is refused when it is a pipe, socket, device or folder.
+inline QString notRegularFileReason()
+{
+    return QStringLiteral("The chosen file is not a regular file.");
+}
+
 } // namespace base

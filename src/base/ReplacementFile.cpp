@@ -112,7 +112,7 @@ void refuseToReplace(const QString& target, const struct stat& status)
     // A pipe, socket or device belongs to the programs that use it: a rename would put a plain
     // file in its place.
     if (!S_ISREG(status.st_mode)) {
-        throw IOException(QStringLiteral("The chosen file is not a regular file."));
+        throw IOException(notRegularFileReason());
     }
     // The rename needs only the folder's permission: a file the user may not write must not be
     // replaced behind the system's back.

@@ -289,19 +289,17 @@ IngredientsReading readIngredientsText(const QString& text)
             body = body.sliced(1, body.size() - 2);
         }
         // Counted first, so a long list is not moved again and again as it grows.
-        qsizetype pieces = 0;
         qsizetype objects = 0;
         qsizetype cut = 0;
         cutObjectTexts(body, [&](QStringView piece) {
-            ++pieces;
             objects += !isEmptyPiece(piece);
             cut += piece.size();
         });
         // What the pieces leave of the body are the cutting commas. Without any, the text is
-        // one piece, and a row even when blank.
+        // one piece at most, and a row even when blank.
         const bool skipEmpty = cut < body.size();
-        reading.rows.reserve(skipEmpty ? objects : pieces);
-        reading.objects.reserve(skipEmpty ? objects : pieces);
+        reading.rows.reserve(skipEmpty ? objects : 1);
+        reading.objects.reserve(skipEmpty ? objects : 1);
         cutObjectTexts(body, [&reading, skipEmpty](QStringView piece) {
             if (skipEmpty && isEmptyPiece(piece)) {
                 ++reading.emptyPieces;

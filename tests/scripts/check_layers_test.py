@@ -1,15 +1,13 @@
 """The layer check finds an upward include however the compiler would find it."""
 
-import importlib.util
+import runpy
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-layers.py"
-spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+problems = runpy.run_path(str(SCRIPT))["problems"]
 
 README = """# Fixture
 
@@ -43,7 +41,7 @@ class CheckLayersTest(unittest.TestCase):
                 path = root / "src" / name
                 path.parent.mkdir(parents=True, exist_ok=True)
                 path.write_text(text, encoding="utf-8")
-            return sorted(text for _, text in check_layers.problems(root))
+            return sorted(text for _, text in problems(root))
 
     def test_each_include_is_found_as_the_compiler_finds_it(self):
         upward = "src/store/Store.{}:1: includes src/app/App.h, but app/ is listed after store/"

@@ -64,7 +64,7 @@ OutsideFile::OutsideFile(const QString& path)
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(m_descriptor);
-        throw base::DatabaseException(QStringLiteral("The chosen file is not a regular file."));
+        throw base::DatabaseException(base::notRegularFileReason());
     }
     m_size = status.st_size;
 }
