@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <cstdio>
 #include <functional>
 
@@ -62,7 +61,7 @@ QJsonArray history(const QString& unit, qsizetype totalBytes, qsizetype replyByt
 }
 
 // One redraw as the user sees it: drawn, laid out to the end, scrolled down and painted.
-double redraw(QTextEdit& area, const QJsonArray& entries)
+double redraw(TranscriptArea& area, const QJsonArray& entries)
 {
     QElapsedTimer timer;
     timer.start();
@@ -72,7 +71,7 @@ double redraw(QTextEdit& area, const QJsonArray& entries)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void measure(QTextEdit& area, const char* shape, const QString& unit, qsizetype totalBytes,
+void measure(TranscriptArea& area, const char* shape, const QString& unit, qsizetype totalBytes,
              qsizetype replyBytes)
 {
     const QJsonArray entries = history(unit, totalBytes, replyBytes);
@@ -101,7 +100,7 @@ void measureOutputs(TranscriptArea& area, const QString& folder, const char* sha
                     const QJsonArray& entries)
 {
     transcript::draw(area, entries);
-    const QTextDocument& document = *area.document();
+    const QTextDocument& document = area.text();
     const QString path = QDir(folder).filePath(QStringLiteral("chat"));
     const double text = bestOf(
         [&] { writeConversationFile(path + QStringLiteral(".txt"), conversationText(document)); });
@@ -142,7 +141,7 @@ int main(int argc, char** argv)
     // The window's transcript is spell-checked, so the redraw is timed with the marks on.
     kits::SpellChecker& checker = kits::SpellChecker::shared();
     waitForDictionary(checker);
-    QTextEdit area;
+    TranscriptArea area;
     new platform::SpellHighlighter(&area, checker);
     area.resize(693, 330);
     area.show();

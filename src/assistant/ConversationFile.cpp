@@ -16,10 +16,10 @@ void writeConversationFile(const QString& path, const QByteArray& content)
 
 QByteArray conversationText(const QTextDocument& transcript)
 {
-    return transcript::plainText(*transcript::withoutBreakMarks(transcript)).toUtf8();
+    return transcript::plainText(transcript).toUtf8();
 }
 
 QByteArray conversationRtf(const QTextDocument& transcript)
 {
-    return kits::writeRtf(*transcript::withoutBreakMarks(transcript));
+    return kits::writeRtf(transcript);
 }

@@ -10,7 +10,7 @@ class QTextDocument;
 // base::IOException.
 void writeConversationFile(const QString& path, const QByteArray& content);
 
-// What the saves write of the transcript, without the breaks that drawing added: its text
-// as UTF-8, or its text and styles as RTF.
+// What the saves write of the transcript's text (TranscriptArea::text): its characters as
+// UTF-8, or its text and styles as RTF.
 QByteArray conversationText(const QTextDocument& transcript);
 QByteArray conversationRtf(const QTextDocument& transcript);

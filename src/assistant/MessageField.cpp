@@ -1,80 +1,64 @@
 #include "assistant/MessageField.h"
 
-#include "assistant/ParagraphSegments.h"
+#include <QKeyEvent>
 
-#include <QMimeData>
-#include <QScopedValueRollback>
-
-MessageField::MessageField(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent)
+MessageField::MessageField(const QString& text, QWidget* parent)
+    : QPlainTextEdit(text, parent), m_editor(*this)
 {
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int from, int, int added) { contentsChanged(from, added); });
 }
 
 QString MessageField::message() const
 {
-    return segments::text(*document());
+    return m_editor.plainText();
+}
+
+void MessageField::setPlainText(const QString& text)
+{
+    m_editor.setPlainText(text);
+}
+
+void MessageField::clear()
+{
+    m_editor.setPlainText(QString());
+}
+
+bool MessageField::isUndoAvailable() const
+{
+    return !isReadOnly() && m_editor.text().isUndoAvailable();
+}
+
+bool MessageField::isRedoAvailable() const
+{
+    return !isReadOnly() && m_editor.text().isRedoAvailable();
+}
+
+void MessageField::undo()
+{
+    m_editor.undo();
+}
+
+void MessageField::redo()
+{
+    m_editor.redo();
 }
 
 QMimeData* MessageField::createMimeDataFromSelection() const
 {
-    const QTextCursor cursor = textCursor();
-    auto* mime = new QMimeData;
-    mime->setText(segments::text(*document(), cursor.selectionStart(), cursor.selectionEnd()));
-    return mime;
+    return m_editor.selection(false);
 }
 
 void MessageField::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText()) {
-        return;
+    if (source) {
+        m_editor.insert(*source);
     }
-    QTextCursor cursor = textCursor();
-    segments::insertText(cursor, source->text(), cursor.charFormat());
-    setTextCursor(cursor);
-    ensureCursorVisible();
 }
 
 void MessageField::keyPressEvent(QKeyEvent* event)
 {
-    QTextCursor cursor = textCursor();
-    if (segments::stepOverBreaks(cursor, *event)) {
-        setTextCursor(cursor);
+    if (m_editor.keyPress(*event)) {
+        event->accept();
+        return;
     }
     QPlainTextEdit::keyPressEvent(event);
-}
-
-void MessageField::contentsChanged(int from, int added)
-{
-    if (m_tidying) {
-        return;
-    }
-    if (m_changed.isNull()) {
-        m_changed = QTextCursor(document());
-        m_changed.setPosition(from);
-        // After the change has run its course: the document must not change while it tells
-        // of a change.
-        QMetaObject::invokeMethod(this, &MessageField::tidy, Qt::QueuedConnection);
-    }
-    const int start = std::min(from, m_changed.selectionStart());
-    const int end = std::min(std::max(from + added, m_changed.selectionEnd()),
-                             document()->characterCount() - 1);
-    m_changed.setPosition(start);
-    m_changed.setPosition(end, QTextCursor::KeepAnchor);
-}
-
-void MessageField::tidy()
-{
-    if (m_changed.isNull()) {
-        return;
-    }
-    const int from = m_changed.selectionStart();
-    const int to = m_changed.selectionEnd();
-    m_changed = QTextCursor();
-    const QScopedValueRollback tidying(m_tidying, true);
-    // Part of the edit that called for it, so one Undo takes back both.
-    QTextCursor cursor(document());
-    cursor.joinPreviousEditBlock();
-    segments::tidy(cursor, from, to);
-    cursor.endEditBlock();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QPlainTextEdit>
-#include <QTextCursor>
+#include "assistant/SegmentedEditor.h"
 
-// The message field of the conversation window. A paragraph too long to lay out on every key
-// is kept in segments (ParagraphSegments.h); whatever leaves the field, the message sent, a
-// copy or a drag, holds the text as it was typed or pasted, and a key that moves over or
-// deletes one character never stops at a break between segments.
+#include <QPlainTextEdit>
+
+// The message field of the conversation window. It draws a paragraph too long to lay out on
+// every key in segments and keeps the text itself apart (SegmentedEditor.h): whatever leaves the
+// field, the message sent, a copy or a drag, holds the text as it was typed or pasted, and keys,
+// Undo and Redo act on it as in a plain editor.
 class MessageField : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -14,6 +15,15 @@ public:
 
     // The whole text: line ends as "\n", no-break spaces kept.
     QString message() const;
+    void setPlainText(const QString& text);
+    void clear();
+
+    Q_INVOKABLE bool isUndoAvailable() const;
+    Q_INVOKABLE bool isRedoAvailable() const;
+
+public slots:
+    void undo();
+    void redo();
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
@@ -21,10 +31,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void contentsChanged(int from, int added);
-    void tidy();
-
-    // What changed since the last tidying; null when nothing did.
-    QTextCursor m_changed;
-    bool m_tidying = false;
+    SegmentedEditor m_editor;
 };

@@ -1,6 +1,5 @@
 #include "assistant/ParagraphSegments.h"
 
-#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -17,15 +16,9 @@ namespace {
 // however the blocks around it are merged.
 constexpr int kJoinsSegments = QTextFormat::UserProperty + 2;
 
-QTextCharFormat withoutMark(QTextCharFormat format)
-{
-    format.clearProperty(kJoinsSegments);
-    return format;
-}
-
 // Where the segments of a paragraph after the first begin: at the last place at most kLength
-// on where a line may wrap, or at the last character boundary when no such place lies in the
-// second half (one word of thousands of characters).
+// on where a line may wrap, or else at the last character boundary. A character longer than a
+// segment (a letter with thousands of marks) is kept whole: every cut moves forward.
 std::vector<qsizetype> cutsOf(QStringView paragraph)
 {
     std::vector<qsizetype> cuts;
@@ -40,6 +33,13 @@ std::vector<qsizetype> cutsOf(QStringView paragraph)
         qsizetype cut = lastBoundary(lines, start + kLength);
         if (cut <= start + kLength / 2) {
             cut = lastBoundary(characters, start + kLength);
+        }
+        if (cut <= start) {
+            characters.setPosition(start + kLength);
+            cut = characters.toNextBoundary();
+        }
+        if (cut < 0 || cut >= paragraph.size()) {
+            break;
         }
         cuts.push_back(cut);
         start = cut;
@@ -60,7 +60,7 @@ int cut(QTextCursor& cursor, const QTextBlock& block)
     // From the end, so the places still to cut keep their positions.
     for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
         cursor.setPosition(start + int(*it));
-        QTextCharFormat mark = withoutMark(cursor.charFormat());
+        QTextCharFormat mark = cursor.charFormat();
         mark.setProperty(kJoinsSegments, true);
         cursor.insertBlock(format, mark);
     }
@@ -85,30 +85,56 @@ bool joinEmptySegment(QTextCursor& cursor, const QTextBlock& block)
     return false;
 }
 
-bool isParagraphEnd(QChar c)
+QTextBlock firstSegment(QTextBlock block)
 {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+    while (continuesParagraph(block)) {
+        block = block.previous();
+    }
+    return block;
 }
 
-// +1 for a key that moves over or deletes the one character after the cursor, -1 for one
-// before it, 0 for any other key.
-int characterStep(const QKeyEvent& event, bool hasSelection)
+// The direction a block holding the whole paragraph would take: that of its first letter with a
+// strong direction.
+Qt::LayoutDirection directionOf(QTextBlock segment)
 {
-    if (event.matches(QKeySequence::SelectNextChar)) {
-        return 1;
+    for (; segment.isValid(); segment = segment.next()) {
+        const QString text = segment.text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            switch (QChar::direction(text.at(i).unicode())) {
+            case QChar::DirL:
+                return Qt::LeftToRight;
+            case QChar::DirR:
+            case QChar::DirAL:
+                return Qt::RightToLeft;
+            default:
+                break;
+            }
+        }
+        if (!continuesParagraph(segment.next())) {
+            break;
+        }
     }
-    if (event.matches(QKeySequence::SelectPreviousChar)) {
-        return -1;
+    return Qt::LeftToRight;
+}
+
+// Each segment of the paragraph takes its direction; a paragraph in one block finds its own.
+// Returns the paragraph's last block.
+QTextBlock direct(QTextCursor& cursor, const QTextBlock& first)
+{
+    const bool segmented = continuesParagraph(first.next());
+    const Qt::LayoutDirection direction = segmented ? directionOf(first) : Qt::LayoutDirectionAuto;
+    QTextBlock block = first;
+    for (;; block = block.next()) {
+        if (block.blockFormat().layoutDirection() != direction) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setLayoutDirection(direction);
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(format);
+        }
+        if (!continuesParagraph(block.next())) {
+            return block;
+        }
     }
-    if (hasSelection) {
-        return 0; // the key acts on the selection
-    }
-    if (event.matches(QKeySequence::MoveToNextChar) || event.matches(QKeySequence::Delete)) {
-        return 1;
-    }
-    const bool backspace =
-        event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier);
-    return event.matches(QKeySequence::MoveToPreviousChar) || backspace ? -1 : 0;
 }
 } // namespace
 
@@ -116,32 +142,6 @@ bool continuesParagraph(const QTextBlock& block)
 {
     // A block's character format is the one of the separator before it.
     return block.isValid() && block.charFormat().hasProperty(kJoinsSegments);
-}
-
-void insertText(QTextCursor& cursor, QStringView text, const QTextCharFormat& textFormat)
-{
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    const int from = cursor.position();
-    const QTextCharFormat format = withoutMark(textFormat);
-    const QTextBlockFormat blockFormat = cursor.blockFormat();
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (!isParagraphEnd(text[at])) {
-            continue;
-        }
-        cursor.insertText(text.sliced(start, at - start).toString(), format);
-        cursor.insertBlock(blockFormat, format);
-        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') {
-            ++at;
-        }
-        start = at + 1;
-    }
-    cursor.insertText(text.sliced(start).toString(), format);
-    // Another cursor, so this one stays at the end of what was inserted.
-    QTextCursor tidying(cursor);
-    tidy(tidying, from, cursor.position());
-    cursor.endEditBlock();
 }
 
 void tidy(QTextCursor& cursor, int from, int to)
@@ -161,45 +161,11 @@ void tidy(QTextCursor& cursor, int from, int to)
         const int after = block.position() + block.length();
         at = after + cut(cursor, block);
     }
-}
-
-bool breakNext(const QTextCursor& cursor, int step)
-{
-    return (step > 0 && cursor.atBlockEnd() && continuesParagraph(cursor.block().next())) ||
-           (step < 0 && cursor.atBlockStart() && continuesParagraph(cursor.block()));
-}
-
-bool stepOverBreaks(QTextCursor& cursor, const QKeyEvent& event,
-                    bool (*isBreak)(const QTextCursor& cursor, int step))
-{
-    const int step = characterStep(event, cursor.hasSelection());
-    const bool selecting = event.matches(QKeySequence::SelectNextChar) ||
-                           event.matches(QKeySequence::SelectPreviousChar);
-    bool moved = false;
-    while (
-        step != 0 && isBreak(cursor, step) &&
-        cursor.movePosition(step > 0 ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
-                            selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor)) {
-        moved = true;
+    // Directions last: cutting and joining are done.
+    for (QTextBlock block = firstSegment(document.findBlock(from));
+         block.isValid() && block.position() <= end.position(); block = block.next()) {
+        block = direct(cursor, block);
     }
-    return moved;
-}
-
-QString text(const QTextDocument& document, int from, int to)
-{
-    QString out;
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        const int start = block.position();
-        if (start > from && !continuesParagraph(block)) {
-            out += u'\n';
-        }
-        const int first = std::max(from, start) - start;
-        const int last = std::min(to, start + block.length() - 1) - start;
-        out += QStringView(block.text()).sliced(first, last - first);
-    }
-    out.replace(QChar::LineSeparator, u'\n');
-    return out;
 }
 
 } // namespace segments

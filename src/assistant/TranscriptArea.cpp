@@ -1,84 +1,60 @@
 #include "assistant/TranscriptArea.h"
 
-#include "assistant/ParagraphSegments.h"
-#include "assistant/Transcript.h"
-
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QTextDocumentFragment>
 
-namespace {
-// A key that Qt turns into typed text, as opposed to a shortcut or a control key.
-bool typesText(const QKeyEvent& event)
+TranscriptArea::TranscriptArea(QWidget* parent) : QTextEdit(parent), m_editor(*this, true) {}
+
+void TranscriptArea::rewrite(const std::function<void(QTextCursor&)>& write)
 {
-    if (event.text().isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        return false;
-    }
-    const QChar first = event.text().front();
-    return first.isPrint() || first.category() == QChar::Other_Format;
+    m_editor.rewrite(write);
 }
 
-bool holdsBreakMarks(const QTextCharFormat& format)
+void TranscriptArea::setPlainText(const QString& text)
 {
-    return transcript::ownTextFormat(format) != format;
-}
-} // namespace
-
-TranscriptArea::TranscriptArea(QWidget* parent) : QTextEdit(parent)
-{
-    connect(this, &QTextEdit::cursorPositionChanged, this, &TranscriptArea::ownFormatAtCaret);
-    connect(this, &QTextEdit::selectionChanged, this, &TranscriptArea::ownFormatAtCaret);
+    m_editor.setPlainText(text);
 }
 
-// Typing takes the format before the caret; inside a long word that would make a typed
-// zero-width space pass for an added break. Only a caret takes a format: with a selection,
-// Qt would give the format to the selected text, and its break marks would turn into text.
-void TranscriptArea::ownFormatAtCaret()
+void TranscriptArea::clear()
 {
-    const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection() && holdsBreakMarks(cursor.charFormat())) {
-        setCurrentCharFormat(transcript::ownTextFormat(cursor.charFormat()));
-    }
+    m_editor.setPlainText(QString());
+}
+
+bool TranscriptArea::isUndoAvailable() const
+{
+    return !isReadOnly() && m_editor.text().isUndoAvailable();
+}
+
+bool TranscriptArea::isRedoAvailable() const
+{
+    return !isReadOnly() && m_editor.text().isRedoAvailable();
+}
+
+void TranscriptArea::undo()
+{
+    m_editor.undo();
+}
+
+void TranscriptArea::redo()
+{
+    m_editor.redo();
 }
 
 QMimeData* TranscriptArea::createMimeDataFromSelection() const
 {
-    const QTextCursor cursor = textCursor();
-    const QTextDocumentFragment selection(
-        transcript::withoutBreakMarks(*document(), cursor.selectionStart(), cursor.selectionEnd())
-            .get());
-    auto* mime = new QMimeData;
-    mime->setText(selection.toPlainText());
-    mime->setHtml(selection.toHtml());
-    return mime;
+    return m_editor.selection(true);
 }
 
 void TranscriptArea::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText()) {
-        return;
+    if (source) {
+        m_editor.insert(*source);
     }
-    QTextCursor cursor = textCursor();
-    segments::insertText(cursor, source->text(), transcript::ownTextFormat(cursor.charFormat()));
-    setTextCursor(cursor);
-    ensureCursorVisible();
 }
 
 void TranscriptArea::keyPressEvent(QKeyEvent* event)
 {
-    QTextCursor cursor = textCursor();
-    if (segments::stepOverBreaks(cursor, *event, transcript::breakNext)) {
-        setTextCursor(cursor);
-    }
-    // Text typed over a selection takes the format of the character before the cursor, which
-    // no caret can change: the selection goes first, in the same edit.
-    if (cursor.hasSelection() && !isReadOnly() && typesText(*event) &&
-        holdsBreakMarks(cursor.charFormat())) {
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        setTextCursor(cursor);
-        QTextEdit::keyPressEvent(event);
-        cursor.endEditBlock();
+    if (m_editor.keyPress(*event)) {
+        event->accept();
         return;
     }
     QTextEdit::keyPressEvent(event);

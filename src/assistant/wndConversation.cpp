@@ -335,7 +335,7 @@ bool wndConversation::FileSaveConversion_Action()
 {
     saveTranscript(AIFileTypeGroup::Text(), QStringLiteral("Save Text File"),
                    QStringLiteral("Error saving file: "),
-                   [this] { return conversationText(*ResponsesTextArea->document()); });
+                   [this] { return conversationText(ResponsesTextArea->text()); });
     return true;
 }
 
@@ -343,7 +343,7 @@ bool wndConversation::FileSaveAsRichText_Action(int)
 {
     saveTranscript(AIFileTypeGroup::Rtf(), QStringLiteral("Save a Rich Text File"),
                    QStringLiteral("An error occurred while saving the file: "),
-                   [this] { return conversationRtf(*ResponsesTextArea->document()); });
+                   [this] { return conversationRtf(ResponsesTextArea->text()); });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/MessageField.h"
+#include "assistant/TranscriptArea.h"
 #include "platform/widgets/ProgramWindow.h"
 
 #include <QJsonArray>
@@ -38,7 +39,7 @@ public:
     QFrame* ContentWrapper = nullptr;
     platform::PopupMenu* ModelsPopupMenu = nullptr;
     MessageField* UserMessageTextField = nullptr;
-    QTextEdit* ResponsesTextArea = nullptr;
+    TranscriptArea* ResponsesTextArea = nullptr;
 
     // The menu entry of that name in this window's menu bar, or null.
     QAction* menuEntry(const QString& name) const;

@@ -89,7 +89,7 @@ TEST(Transcript, CodeFencesPairUpInOrder)
 
 TEST(Transcript, DrawsEveryEntryWithItsHeaderAndLineEnds)
 {
-    QTextEdit area;
+    TranscriptArea area;
     area.setPlainText(QStringLiteral("typed by the user"));
     transcript::draw(area, {entry("system", "Be brief"), entry("user", "hi"),
                             entry("assistant", "Use ```salt```<b>!</b>")});
@@ -108,7 +108,7 @@ TEST(Transcript, DrawsEveryEntryWithItsHeaderAndLineEnds)
 
 TEST(Transcript, RedrawKeepsTheAreaFontAndAnEmptyHistoryEmptiesIt)
 {
-    QTextEdit area;
+    TranscriptArea area;
     QFont font = area.font();
     font.setPixelSize(18);
     area.setFont(font);
@@ -146,7 +146,7 @@ TEST(Transcript, OnlyAnEntryWithoutATextRoleStopsTheDrawing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTextEdit area;
+        TranscriptArea area;
         const QJsonArray history{entry("user", "hi"), c.second};
         if (c.throws) {
             EXPECT_THROW(transcript::draw(area, history), base::JSONException);
@@ -177,7 +177,7 @@ TEST(Transcript, OnlyAWordTooLongToWrapAtItsEndsBreaksAnywhere)
     const QString expected = "ASSISTANT:\nSee " + dashes + " then\n\n\nASSISTANT:\n" + half + half +
                              " ok\n\n\nASSISTANT:\n" + prose + "\n\n\n";
     // What leaves the transcript holds the words as they came: a copied link still works.
-    EXPECT_EQ(transcript::plainText(*transcript::withoutBreakMarks(*area.document())), expected);
+    EXPECT_EQ(transcript::plainText(area.text()), expected);
     area.selectAll();
     area.copy();
     const QString copied = QGuiApplication::clipboard()->text();
@@ -222,8 +222,8 @@ TEST(Transcript, ALongParagraphIsDrawnInSegmentsThatLeaveAsOne)
     for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
         EXPECT_LE(block.length() - 1, segments::kLength) << block.blockNumber();
     }
-    EXPECT_EQ(transcript::plainText(*transcript::withoutBreakMarks(*area.document())), expected);
-    EXPECT_EQ(conversationRtf(*area.document()).count("\\par\n"), expected.count(u'\n'));
+    EXPECT_EQ(transcript::plainText(area.text()), expected);
+    EXPECT_EQ(conversationRtf(area.text()).count("\\par\n"), expected.count(u'\n'));
     area.selectAll();
     area.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);

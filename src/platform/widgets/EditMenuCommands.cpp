@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -36,7 +37,9 @@ template <typename Edit> void apply(Edit* edit, Command command)
 {
     switch (command) {
     case Command::Undo:
-        return edit->undo();
+        // By name, so that an area that keeps its own history of edits is asked for it.
+        QMetaObject::invokeMethod(edit, "undo");
+        return;
     case Command::Cut:
         return edit->cut();
     case Command::Copy:
@@ -73,6 +76,40 @@ void run(QWidget* window, Command command)
         applyTo<QTextEdit>(focused, command);
 }
 } // namespace
+
+void useOwnHistory(QMenu& menu, QObject& area)
+{
+    if (area.metaObject()->indexOfMethod("isUndoAvailable()") < 0) {
+        return;
+    }
+    const struct {
+        const char* entry;
+        const char* slot;
+        const char* available;
+    } entries[] = {{"edit-undo", "undo", "isUndoAvailable"},
+                   {"edit-redo", "redo", "isRedoAvailable"}};
+    for (const auto& e : entries) {
+        QAction* standard = nullptr;
+        for (QAction* action : menu.actions()) {
+            if (action->objectName() == QLatin1String(e.entry)) {
+                standard = action;
+            }
+        }
+        if (!standard) {
+            continue;
+        }
+        // A new entry in its place: the standard one is wired to the area's own document.
+        auto* own = new QAction(standard->icon(), standard->text(), &menu);
+        own->setObjectName(standard->objectName());
+        bool available = false;
+        QMetaObject::invokeMethod(&area, e.available, Q_RETURN_ARG(bool, available));
+        own->setEnabled(available);
+        QObject::connect(own, &QAction::triggered, &area,
+                         [&area, slot = e.slot] { QMetaObject::invokeMethod(&area, slot); });
+        menu.insertAction(standard, own);
+        menu.removeAction(standard);
+    }
+}
 
 void connectEditMenu(QMenuBar* bar)
 {

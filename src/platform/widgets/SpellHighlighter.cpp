@@ -1,5 +1,6 @@
 #include "platform/widgets/SpellHighlighter.h"
 
+#include "platform/widgets/EditMenuCommands.h"
 #include "platform/widgets/PasteGuard.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -229,7 +230,10 @@ bool SpellHighlighter::popUpMenu(const QPoint& at, const QPoint& globalPos)
     return m_marks.popUpMenu(
         block.text(), block.position(), place.position(), globalPos,
         [this] {
-            return onArea(m_area, [](auto* edit) { return edit->createStandardContextMenu(); });
+            QMenu* menu =
+                onArea(m_area, [](auto* edit) { return edit->createStandardContextMenu(); });
+            useOwnHistory(*menu, *m_area);
+            return menu;
         },
         [this](const kits::WordSpan& span, const QString& word, const QString& replacement) {
             replace(span, word, replacement);
