@@ -137,9 +137,16 @@ void IngredientListEditor::placeFields()
 
 QString IngredientListEditor::ingredientsText() const
 {
-    // Rows as loaded are passed as loaded, not copied out of the list again.
-    return CreateIngredientsJSON(rowsAsLoaded() ? m_loaded->reading.rows : rows(),
-                                 m_loaded ? &*m_loaded : nullptr);
+    if (rowsAsLoaded()) {
+        return UnchangedIngredientsJSON(*m_loaded);
+    }
+    const QList<IngredientEntry> cells = rows();
+    QList<std::optional<QString>> storedObjects;
+    storedObjects.reserve(cells.size());
+    for (int row = 0; row < cells.size(); ++row) {
+        storedObjects.append(storedObjectAt(row, cells.at(row)));
+    }
+    return CreateIngredientsJSON(cells, storedObjects);
 }
 
 void IngredientListEditor::loadText(const QString& text)
@@ -161,6 +168,11 @@ void IngredientListEditor::loadText(const QString& text)
         DebugLog(QStringLiteral("Added ingredient from JSON: ") + row.name);
     }
     m_controls.list->setCells(std::move(cells));
+    // Each row carries the number of the loaded row it shows, counted from 1, so its stored
+    // text is found by where it came from while other rows come and go; added rows carry none.
+    for (int row = 0; row < rows.size(); ++row) {
+        m_controls.list->setRowTagAt(row, row + 1);
+    }
     if (m_loaded->reading.emptyPieces > 0) {
         DebugLog(QStringLiteral("Skipped %1 empty pieces between commas")
                      .arg(m_loaded->reading.emptyPieces));
@@ -181,7 +193,7 @@ bool IngredientListEditor::rowsAsLoaded() const
         return false;
     }
     for (int row = 0; row < m_controls.list->rowCount(); ++row) {
-        if (rowAt(row) != m_loaded->reading.rows.at(row)) {
+        if (unchangedSource(row, rowAt(row)) != row) {
             return false;
         }
     }
@@ -203,6 +215,24 @@ IngredientEntry IngredientListEditor::rowAt(int row) const
     const platform::ListBox* list = m_controls.list;
     return {list->cellTextAt(row, 0), list->cellTextAt(row, 1), list->cellTextAt(row, 2),
             list->cellTextAt(row, 3)};
+}
+
+qsizetype IngredientListEditor::unchangedSource(int row, const IngredientEntry& cells) const
+{
+    const qsizetype source = m_controls.list->rowTagAt(row) - 1;
+    const bool asRead = m_loaded && source >= 0 && source < m_loaded->reading.rows.size() &&
+                        m_loaded->reading.rows.at(source) == cells;
+    return asRead ? source : -1;
+}
+
+std::optional<QString> IngredientListEditor::storedObjectAt(int row,
+                                                            const IngredientEntry& cells) const
+{
+    const qsizetype source = unchangedSource(row, cells);
+    if (source < 0) {
+        return std::nullopt;
+    }
+    return m_loaded->reading.objects.at(source).trimmed();
 }
 
 void IngredientListEditor::clearFields()

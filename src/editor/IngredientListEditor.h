@@ -48,6 +48,10 @@ public:
 private:
     QList<IngredientEntry> rows() const;
     IngredientEntry rowAt(int row) const;
+    // The loaded row that list row `row` shows while its cells are still `cells`, as read;
+    // -1 for a row the user added or changed. Found by where the row came from, never by value.
+    qsizetype unchangedSource(int row, const IngredientEntry& cells) const;
+    std::optional<QString> storedObjectAt(int row, const IngredientEntry& cells) const;
     void clearFields();
 
     IngredientControls m_controls;
