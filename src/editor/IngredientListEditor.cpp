@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/ListBox.h"
+#include "store/RecipeColumns.h"
+#include "store/SqlText.h"
 
 #include <QLineEdit>
 
@@ -26,6 +28,29 @@ QString decimalOnly(const QString& text)
         }
     }
     return kept;
+}
+
+// What the debug line of a dropped U+0000 names: "loaded Ingredients", "typed Ingredients".
+QString nulSource(const char* how)
+{
+    return QString::fromLatin1(how) + u' ' + recipeColumn(RecipeColumnId::Ingredients).name;
+}
+
+// No cell shows a U+0000, so none reaches the database from one; the object texts keep theirs
+// for the rows the user leaves.
+void dropNul(QList<IngredientEntry>& rows)
+{
+    logDroppedNul(nulSource("loaded"));
+    for (IngredientEntry& row : rows) {
+        for (QString* cell : {&row.id, &row.name, &row.quantity, &row.unit}) {
+            cell->remove(QChar(0));
+        }
+    }
+}
+
+QString typedText(const QLineEdit* field)
+{
+    return withoutNul(field->text(), nulSource("typed")).trimmed();
 }
 } // namespace
 
@@ -67,15 +92,15 @@ void IngredientListEditor::quantityEdited()
 void IngredientListEditor::addOrUpdate()
 {
     platform::ListBox* list = m_controls.list;
-    if (m_controls.name->text().trimmed().isEmpty()) {
+    const QString name = typedText(m_controls.name);
+    if (name.isEmpty()) {
         Dialogs::instance().messageBox(QStringLiteral("Please enter an ingredient name"));
         m_controls.name->setFocus();
         return;
     }
     const int row = list->selectedRowIndex();
-    const QString name = m_controls.name->text().trimmed();
-    const QString quantity = m_controls.quantity->text().trimmed();
-    const QString unit = m_controls.unit->text().trimmed();
+    const QString quantity = typedText(m_controls.quantity);
+    const QString unit = typedText(m_controls.unit);
     DebugLog(QStringLiteral("Adding/updating ingredient: ") + name + u' ' + quantity + u' ' + unit);
     if (row < 0) {
         DebugLog(QStringLiteral("Adding new ingredient"));
@@ -159,6 +184,9 @@ void IngredientListEditor::loadText(const QString& text)
         return;
     }
     m_loaded->reading = readIngredientsText(text);
+    if (text.contains(QChar(0))) {
+        dropNul(m_loaded->reading.rows);
+    }
     const QList<IngredientEntry>& rows = m_loaded->reading.rows;
     // The list takes all rows at once: one by one, a long list would cost seconds.
     std::vector<platform::ListCell> cells = m_controls.list->reusableCells();

@@ -37,7 +37,8 @@ public:
     // Puts the entry fields under the list's columns.
     void placeFields();
 
-    // The stored ingredients text of the rows, and the rows back from such a text.
+    // The stored ingredients text of the rows, and the rows back from such a text. A U+0000
+    // shows in no cell and stays only in the stored text of a row the user leaves.
     QString ingredientsText() const;
     void loadText(const QString& text);
     // Loading a stored recipe starts: its ingredients text is empty until it loads one.

@@ -10,7 +10,7 @@ namespace {
 // The ingredient list and its entry fields on a bare widget, without the recipe editor.
 class IngredientListEditorTest : public AppTest {
 protected:
-    enum class Action { Change, Remove, Add, Reapply };
+    enum class Action { Change, Remove, Add, Reapply, Quantity };
 
     void SetUp() override
     {
@@ -28,7 +28,8 @@ protected:
                          [this] { editor->selectionChanged(); });
     }
 
-    // What a user does to row `row`: a changed row becomes Pepper, 1 pinch.
+    // What a user does to row `row`: a changed or added row becomes Pepper, 1 pinch; a row
+    // given a quantity keeps its name and unit and takes 1.
     void act(Action action, int row)
     {
         list->setSelectedRowIndex(action == Action::Add ? -1 : row);
@@ -37,10 +38,12 @@ protected:
             editor->removeSelected();
             return;
         }
-        if (action != Action::Reapply) {
+        if (action == Action::Change || action == Action::Add) {
             name->setText("Pepper");
-            quantity->setText("1");
             unit->setText("pinch");
+        }
+        if (action != Action::Reapply) {
+            quantity->setText("1");
         }
         editor->addOrUpdate();
     }
@@ -63,6 +66,8 @@ TEST_F(IngredientListEditorTest, EachRowUserLeftKeepsItsOwnStoredText)
     const QString egg2 = R"({"name":"Egg","n":2})";
     const QString egg3 = R"({"name":"Egg","n":3})";
     const QString words = "x, ,y,\t,z";
+    const QString butter = R"({"name":"B)" + QString(QChar(0)) + R"(utter"})";
+    const QString nuls = R"([{"name":"Salt"},)" + butter + "]";
     const QString pepper = R"({"id":0,"name":"Pepper","quantity":"1","unit":"pinch"})";
     const QString pepper1 = R"({"id":1,"name":"Pepper","quantity":"1","unit":"pinch"})";
     const struct {
@@ -84,6 +89,10 @@ TEST_F(IngredientListEditorTest, EachRowUserLeftKeepsItsOwnStoredText)
         {eggs, Reapply, 1, eggs},
         {words, Change, 1, "[x," + pepper + ",z]"},
         {words, Remove, 0, "[y,z]"},
+        {nuls, Change, 0, "[" + pepper + "," + butter + "]"},
+        {nuls, Reapply, 1, nuls},
+        {nuls, Quantity, 1,
+         R"([{"name":"Salt"},{"id":0,"name":"Butter","quantity":"1","unit":""}])"},
     };
     for (const auto& c : cases) {
         editor->loadText(c.stored);
@@ -108,4 +117,18 @@ TEST_F(IngredientListEditorTest, RowsLeftAsLoadedGiveBackTheWholeStoredText)
     EXPECT_FALSE(editor->rowsAsLoaded());
     EXPECT_EQ(editor->ingredientsText(),
               R"([{"name":"Egg"},{"id":0,"name":"Egg","quantity":"","unit":""}])");
+}
+
+TEST_F(IngredientListEditorTest, NoCellHoldsANul)
+{
+    const QString nul(QChar(0));
+    editor->loadText(R"([{"name":"B)" + nul + R"(utter","unit":"p)" + nul + R"(inch"}])");
+    EXPECT_EQ(list->cellTextAt(0, 1), "Butter");
+    EXPECT_EQ(list->cellTextAt(0, 3), "pinch");
+    EXPECT_EQ(log.count("Dropped U+0000 from loaded Ingredients"), 1);
+
+    name->setText("Ja" + nul + "m");
+    editor->addOrUpdate();
+    EXPECT_EQ(list->cellTextAt(1, 1), "Jam");
+    EXPECT_TRUE(log.contains("Dropped U+0000 from typed Ingredients"));
 }

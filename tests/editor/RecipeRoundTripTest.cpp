@@ -262,6 +262,7 @@ TEST_F(RecipeRoundTripTest, EmptyPiecesBetweenCommasGiveNoRowsAndStayStoredAsThe
 
 TEST_F(RecipeRoundTripTest, RowsLikeAChangedOneKeepTheirOwnStoredText)
 {
+    const QString nul(QChar(0));
     const struct {
         QString stored;
         QString written;
@@ -269,6 +270,11 @@ TEST_F(RecipeRoundTripTest, RowsLikeAChangedOneKeepTheirOwnStoredText)
         {R"([{"id":1,"name":"Salt","brand":"X"},{"id":1,"name":"Salt","brand":"Y"}])",
          R"([{"id":1,"name":"Salt","quantity":"2","unit":""},{"id":1,"name":"Salt","brand":"Y"}])"},
         {"a,,b", R"([{"id":0,"name":"Salt","quantity":"2","unit":""},b])"},
+        // A U+0000 stays in the row the user left and goes from the row the user changed.
+        {R"([{"name":"Salt"},{"name":"B)" + nul + R"(utter"}])",
+         R"([{"id":0,"name":"Salt","quantity":"2","unit":""},{"name":"B)" + nul + R"(utter"}])"},
+        {R"([{"name":"Salt","unit":"p)" + nul + R"(inch"},{"name":"Butter"}])",
+         R"([{"id":0,"name":"Salt","quantity":"2","unit":"pinch"},{"name":"Butter"}])"},
     };
     for (const auto& c : cases) {
         const qint64 id = store({"Soup", "Warm", c.stored, "Stir.", 10, 2, "", "", "dinner", 1, 1});
