@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/widgets/CustomButton.h"
 #include "platform/widgets/ListBox.h"
+#include "store/RecipeColumns.h"
+#include "store/SqlText.h"
 
 #include <QLineEdit>
 
@@ -26,6 +28,29 @@ QString decimalOnly(const QString& text)
         }
     }
     return kept;
+}
+
+// What the debug line of a dropped U+0000 names: "loaded Ingredients", "typed Ingredients".
+QString nulSource(const char* how)
+{
+    return QString::fromLatin1(how) + u' ' + recipeColumn(RecipeColumnId::Ingredients).name;
+}
+
+// No cell shows a U+0000, so none reaches the database from one; the object texts keep theirs
+// for the rows the user leaves.
+void dropNul(QList<IngredientEntry>& rows)
+{
+    logDroppedNul(nulSource("loaded"));
+    for (IngredientEntry& row : rows) {
+        for (QString* cell : {&row.id, &row.name, &row.quantity, &row.unit}) {
+            cell->remove(QChar(0));
+        }
+    }
+}
+
+QString typedText(const QLineEdit* field)
+{
+    return withoutNul(field->text(), nulSource("typed")).trimmed();
 }
 } // namespace
 
@@ -67,15 +92,15 @@ void IngredientListEditor::quantityEdited()
 void IngredientListEditor::addOrUpdate()
 {
     platform::ListBox* list = m_controls.list;
-    if (m_controls.name->text().trimmed().isEmpty()) {
+    const QString name = typedText(m_controls.name);
+    if (name.isEmpty()) {
         Dialogs::instance().messageBox(QStringLiteral("Please enter an ingredient name"));
         m_controls.name->setFocus();
         return;
     }
     const int row = list->selectedRowIndex();
-    const QString name = m_controls.name->text().trimmed();
-    const QString quantity = m_controls.quantity->text().trimmed();
-    const QString unit = m_controls.unit->text().trimmed();
+    const QString quantity = typedText(m_controls.quantity);
+    const QString unit = typedText(m_controls.unit);
     DebugLog(QStringLiteral("Adding/updating ingredient: ") + name + u' ' + quantity + u' ' + unit);
     if (row < 0) {
         DebugLog(QStringLiteral("Adding new ingredient"));
@@ -137,9 +162,16 @@ void IngredientListEditor::placeFields()
 
 QString IngredientListEditor::ingredientsText() const
 {
-    // Rows as loaded are passed as loaded, not copied out of the list again.
-    return CreateIngredientsJSON(rowsAsLoaded() ? m_loaded->reading.rows : rows(),
-                                 m_loaded ? &*m_loaded : nullptr);
+    if (rowsAsLoaded()) {
+        return UnchangedIngredientsJSON(*m_loaded);
+    }
+    const QList<IngredientEntry> cells = rows();
+    QList<std::optional<QString>> storedObjects;
+    storedObjects.reserve(cells.size());
+    for (int row = 0; row < cells.size(); ++row) {
+        storedObjects.append(storedObjectAt(row, cells.at(row)));
+    }
+    return CreateIngredientsJSON(cells, storedObjects);
 }
 
 void IngredientListEditor::loadText(const QString& text)
@@ -152,6 +184,9 @@ void IngredientListEditor::loadText(const QString& text)
         return;
     }
     m_loaded->reading = readIngredientsText(text);
+    if (text.contains(QChar(0))) {
+        dropNul(m_loaded->reading.rows);
+    }
     const QList<IngredientEntry>& rows = m_loaded->reading.rows;
     // The list takes all rows at once: one by one, a long list would cost seconds.
     std::vector<platform::ListCell> cells = m_controls.list->reusableCells();
@@ -161,6 +196,11 @@ void IngredientListEditor::loadText(const QString& text)
         DebugLog(QStringLiteral("Added ingredient from JSON: ") + row.name);
     }
     m_controls.list->setCells(std::move(cells));
+    // Each row carries the number of the loaded row it shows, counted from 1, so its stored
+    // text is found by where it came from while other rows come and go; added rows carry none.
+    for (int row = 0; row < rows.size(); ++row) {
+        m_controls.list->setRowTagAt(row, row + 1);
+    }
     if (m_loaded->reading.emptyPieces > 0) {
         DebugLog(QStringLiteral("Skipped %1 empty pieces between commas")
                      .arg(m_loaded->reading.emptyPieces));
@@ -181,7 +221,7 @@ bool IngredientListEditor::rowsAsLoaded() const
         return false;
     }
     for (int row = 0; row < m_controls.list->rowCount(); ++row) {
-        if (rowAt(row) != m_loaded->reading.rows.at(row)) {
+        if (unchangedSource(row, rowAt(row)) != row) {
             return false;
         }
     }
@@ -203,6 +243,24 @@ IngredientEntry IngredientListEditor::rowAt(int row) const
     const platform::ListBox* list = m_controls.list;
     return {list->cellTextAt(row, 0), list->cellTextAt(row, 1), list->cellTextAt(row, 2),
             list->cellTextAt(row, 3)};
+}
+
+qsizetype IngredientListEditor::unchangedSource(int row, const IngredientEntry& cells) const
+{
+    const qsizetype source = m_controls.list->rowTagAt(row) - 1;
+    const bool asRead = m_loaded && source >= 0 && source < m_loaded->reading.rows.size() &&
+                        m_loaded->reading.rows.at(source) == cells;
+    return asRead ? source : -1;
+}
+
+std::optional<QString> IngredientListEditor::storedObjectAt(int row,
+                                                            const IngredientEntry& cells) const
+{
+    const qsizetype source = unchangedSource(row, cells);
+    if (source < 0) {
+        return std::nullopt;
+    }
+    return m_loaded->reading.objects.at(source).trimmed();
 }
 
 void IngredientListEditor::clearFields()

@@ -37,7 +37,8 @@ public:
     // Puts the entry fields under the list's columns.
     void placeFields();
 
-    // The stored ingredients text of the rows, and the rows back from such a text.
+    // The stored ingredients text of the rows, and the rows back from such a text. A U+0000
+    // shows in no cell and stays only in the stored text of a row the user leaves.
     QString ingredientsText() const;
     void loadText(const QString& text);
     // Loading a stored recipe starts: its ingredients text is empty until it loads one.
@@ -48,6 +49,10 @@ public:
 private:
     QList<IngredientEntry> rows() const;
     IngredientEntry rowAt(int row) const;
+    // The loaded row that list row `row` shows while its cells are still `cells`, as read;
+    // -1 for a row the user added or changed. Found by where the row came from, never by value.
+    qsizetype unchangedSource(int row, const IngredientEntry& cells) const;
+    std::optional<QString> storedObjectAt(int row, const IngredientEntry& cells) const;
     void clearFields();
 
     IngredientControls m_controls;

@@ -301,7 +301,8 @@ void RecipeForm::showRecipe(const Recipe& recipe)
 {
     showTexts(recipe);
     loadStep("Error loading ingredients: ", [&] {
-        const QString ingredients = shownValue(recipe, RecipeColumnId::Ingredients);
+        // As stored, U+0000 included: the list drops it from the cells it shows.
+        const QString ingredients = recipe.value(RecipeColumnId::Ingredients);
         if (!ingredients.isEmpty()) {
             m_ingredients->loadText(ingredients);
             DebugLog(QStringLiteral("Loaded ingredients JSON"));
@@ -385,7 +386,9 @@ FormReading RecipeForm::reading() const
     Recipe& recipe = form.typed;
     recipe.name = typed(txtName->text(), Name).trimmed();
     recipe.description = typed(text(txtDescription), Description).trimmed();
-    recipe.ingredients = typed(m_ingredients->ingredientsText(), Ingredients);
+    // Its rows dropped U+0000 as they were loaded or typed; a row the user left keeps its
+    // stored text, U+0000 included.
+    recipe.ingredients = m_ingredients->ingredientsText();
     recipe.instructions = typed(text(txtInstructions), Instructions).trimmed();
     recipe.prepTime = typed(txtServings1->text(), TimeToPrepare).trimmed();
     recipe.servings = typed(txtServings->text(), Servings).trimmed();

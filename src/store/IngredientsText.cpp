@@ -198,22 +198,9 @@ qsizetype valueStart(const QString& objectText, const QString& key)
     return -1;
 }
 
-// The object text of each row: the one it was read from while the row is still as read (in
-// order, so removed rows are passed over), otherwise the writer's form.
-QStringList rowObjects(const QList<IngredientEntry>& rows, const LoadedIngredients* loaded)
+void logWriting(qsizetype rowCount)
 {
-    QStringList objects;
-    qsizetype next = 0;
-    for (const IngredientEntry& row : rows) {
-        const qsizetype read = loaded ? loaded->reading.rows.indexOf(row, next) : -1;
-        if (read >= 0) {
-            objects.append(loaded->reading.objects.at(read).trimmed());
-            next = read + 1;
-        } else {
-            objects.append(objectText(row));
-        }
-    }
-    return objects;
+    DebugLog(QStringLiteral("Creating ingredients JSON for %1 ingredients").arg(rowCount));
 }
 
 } // namespace
@@ -255,29 +242,36 @@ QString EscapeJSONString(const QString& text)
     return escaped;
 }
 
-QString CreateIngredientsJSON(const QList<IngredientEntry>& rows, const LoadedIngredients* loaded)
+QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
+                              const QList<std::optional<QString>>& storedObjects)
 {
-    DebugLog(QStringLiteral("Creating ingredients JSON for %1 ingredients").arg(rows.size()));
-    if (loaded && rows == loaded->reading.rows) {
-        DebugLog(QStringLiteral("Ingredients unchanged since loading: ") + loaded->text);
-        return loaded->text;
-    }
+    logWriting(rows.size());
     if (rows.isEmpty()) {
         DebugLog(QStringLiteral("No ingredients to save"));
         return QStringLiteral("[]");
     }
-    const QStringList objects = rowObjects(rows, loaded);
+    QStringList objects;
+    objects.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const IngredientEntry& row = rows.at(i);
         DebugLog(QStringLiteral("Reading ingredient row ") + QString::number(i) +
                  QStringLiteral(", ID: ") + row.id);
         DebugLog(QStringLiteral("Read ingredient: ") + row.name + QStringLiteral(", ") +
                  row.quantity + u' ' + row.unit);
+        const std::optional<QString> stored = storedObjects.value(i);
+        objects.append(stored ? *stored : objectText(row));
         DebugLog(QStringLiteral("Added JSON object for ingredient: ") + row.name);
     }
     const QString text = u'[' + objects.join(u',') + u']';
     DebugLog(QStringLiteral("Final ingredients JSON: ") + text);
     return text;
+}
+
+QString UnchangedIngredientsJSON(const LoadedIngredients& loaded)
+{
+    logWriting(loaded.reading.rows.size());
+    DebugLog(QStringLiteral("Ingredients unchanged since loading: ") + loaded.text);
+    return loaded.text;
 }
 
 IngredientsReading readIngredientsText(const QString& text)

@@ -37,11 +37,15 @@ struct LoadedIngredients {
 // Escapes a cell text for a string value of the ingredients text.
 QString EscapeJSONString(const QString& text);
 
-// Writes the ingredients text for the rows, with the writer's debug lines. Given the text the
-// rows were loaded from, it returns that text unchanged while the rows are those it gave;
-// otherwise each row still as read keeps its object text and the others take the writer's form.
+// Writes the ingredients text for the rows, with the writer's debug lines. `storedObjects` holds,
+// row by row, the object text a row was read from while the user left it as read: such a row is
+// written as that text, byte for byte, and a row without one takes the writer's form.
 QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
-                              const LoadedIngredients* loaded = nullptr);
+                              const QList<std::optional<QString>>& storedObjects = {});
+
+// The text the rows were loaded from, while they are still exactly the rows it gave, with the
+// writer's debug lines.
+QString UnchangedIngredientsJSON(const LoadedIngredients& loaded);
 
 // Reads the ingredients text into rows. Writes no debug lines, so every caller keeps its own.
 IngredientsReading readIngredientsText(const QString& text);

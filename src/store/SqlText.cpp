@@ -7,7 +7,8 @@
 QString EscapeSQL(const QString& value)
 {
     QString escaped = value;
-    return escaped.replace(u'\'', QStringLiteral("''"));
+    escaped.replace(u'\'', QStringLiteral("''"));
+    return escaped.replace(QChar(0), QStringLiteral("'||char(0)||'"));
 }
 
 QString sqlLiteral(const QVariant& value)
@@ -20,9 +21,14 @@ QString withoutNul(const QString& value, const QString& source)
     if (!value.contains(QChar(0))) {
         return value;
     }
-    base::DebugLog(QStringLiteral("Dropped U+0000 from ") + source);
+    logDroppedNul(source);
     QString kept = value;
     return kept.remove(QChar(0));
+}
+
+void logDroppedNul(const QString& source)
+{
+    base::DebugLog(QStringLiteral("Dropped U+0000 from ") + source);
 }
 
 bool IsNumeric(const QString& text)

@@ -3,15 +3,19 @@
 #include <QString>
 #include <QVariant>
 
-// Doubles every single quote, for a value placed between single quotes in SQL text.
+// Doubles every single quote, for a value placed between single quotes in SQL text. A U+0000,
+// which no SQL literal can hold, becomes '||char(0)||', so the quoted value stays one
+// expression and keeps it.
 QString EscapeSQL(const QString& value);
 
 // The value as an SQL literal: NULL for a null value, else its text between single quotes.
 QString sqlLiteral(const QVariant& value);
 
-// The value without U+0000, which would cut SQL text short. Writes one debug line naming
-// `source` when it dropped any.
+// The value without U+0000, which no value the user types, imports or is shown brings into
+// the database. Writes one debug line naming `source` when it dropped any.
 QString withoutNul(const QString& value, const QString& source);
+// The debug line of a U+0000 dropped from `source`, for a caller that drops it itself.
+void logDroppedNul(const QString& source);
 
 // True for text SQL may take unquoted as a number: -?[0-9]+(\.[0-9]+)?
 bool IsNumeric(const QString& text);

@@ -259,3 +259,33 @@ TEST_F(RecipeRoundTripTest, EmptyPiecesBetweenCommasGiveNoRowsAndStayStoredAsThe
         "Ingredients", R"([{"name":"Salt"},{"id":0,"name":"Pepper","quantity":"","unit":""}])");
     EXPECT_EQ(storedBytes(id), expected);
 }
+
+TEST_F(RecipeRoundTripTest, RowsLikeAChangedOneKeepTheirOwnStoredText)
+{
+    const QString nul(QChar(0));
+    const struct {
+        QString stored;
+        QString written;
+    } cases[] = {
+        {R"([{"id":1,"name":"Salt","brand":"X"},{"id":1,"name":"Salt","brand":"Y"}])",
+         R"([{"id":1,"name":"Salt","quantity":"2","unit":""},{"id":1,"name":"Salt","brand":"Y"}])"},
+        {"a,,b", R"([{"id":0,"name":"Salt","quantity":"2","unit":""},b])"},
+        // A U+0000 stays in the row the user left and goes from the row the user changed.
+        {R"([{"name":"Salt"},{"name":"B)" + nul + R"(utter"}])",
+         R"([{"id":0,"name":"Salt","quantity":"2","unit":""},{"name":"B)" + nul + R"(utter"}])"},
+        {R"([{"name":"Salt","unit":"p)" + nul + R"(inch"},{"name":"Butter"}])",
+         R"([{"id":0,"name":"Salt","quantity":"2","unit":"pinch"},{"name":"Butter"}])"},
+    };
+    for (const auto& c : cases) {
+        const qint64 id = store({"Soup", "Warm", c.stored, "Stir.", 10, 2, "", "", "dinner", 1, 1});
+        QStringList expected = storedBytes(id);
+        EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+            editor->lstIngredients->setSelectedRowIndex(0);
+            editor->txtIngName->setText("Salt");
+            editor->txtIngQuantity->setText("2");
+            QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+        })) << c.stored.toStdString();
+        expected[kAllColumns.indexOf("Ingredients")] = bytesOf("Ingredients", c.written);
+        EXPECT_EQ(storedBytes(id), expected) << c.stored.toStdString();
+    }
+}

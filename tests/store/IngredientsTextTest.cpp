@@ -174,30 +174,33 @@ TEST_F(IngredientsTextTest, WriterKeepsWhatTheUserDidNotEdit)
     const LoadedIngredients loaded{stored, readIngredientsText(stored)};
     const Rows rows = loaded.reading.rows;
     ASSERT_EQ(rows, Rows({{"3", "Flour", "", ""}, {"0", "Crème", "", ""}, {"", "", "", ""}}));
+    const QString flour = R"({"id":3, "name" : "Flour", "note":"sifted"})";
+    const QString creme = R"({"name":"Cr\u00e8me","id":0})";
+    const QString salt = "Salt";
+    const std::nullopt_t written = std::nullopt;
     const IngredientEntry pepper{"0", "Pepper", "1", "pinch"};
     const QString pepperObject = R"({"id":0,"name":"Pepper","quantity":"1","unit":"pinch"})";
     const struct {
         const char* change;
         Rows rows;
-        QString written;
+        QList<std::optional<QString>> storedObjects;
+        QString text;
     } cases[] = {
-        {"none", rows, stored},
-        {"row added", rows + Rows{pepper},
-         R"([{"id":3, "name" : "Flour", "note":"sifted"},{"name":"Cr\u00e8me","id":0},Salt,)" +
-             pepperObject + u']'},
-        {"first row removed", rows.mid(1), R"([{"name":"Cr\u00e8me","id":0},Salt])"},
+        {"row added",
+         rows + Rows{pepper},
+         {flour, creme, salt},
+         "[" + flour + "," + creme + ",Salt," + pepperObject + u']'},
+        {"first row removed", rows.mid(1), {creme, salt}, "[" + creme + ",Salt]"},
         {"second row edited",
          {rows[0], {"0", "Crème", "2", "dl"}, rows[2]},
-         R"([{"id":3, "name" : "Flour", "note":"sifted"},)"
-         R"({"id":0,"name":"Crème","quantity":"2","unit":"dl"},Salt])"},
-        {"all removed", {}, "[]"},
+         {flour, written, salt},
+         "[" + flour + R"(,{"id":0,"name":"Crème","quantity":"2","unit":"dl"},Salt])"},
+        {"all removed", {}, {}, "[]"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CreateIngredientsJSON(c.rows, &loaded), c.written) << c.change;
-        EXPECT_EQ(readIngredientsText(c.written).rows, c.rows) << c.change;
+        EXPECT_EQ(CreateIngredientsJSON(c.rows, c.storedObjects), c.text) << c.change;
+        EXPECT_EQ(readIngredientsText(c.text).rows, c.rows) << c.change;
     }
-    for (const char* text : {"", "[]", "Flour, Salt", "[ ]", ",,,", R"([,{"name":"Salt"},,])"}) {
-        const LoadedIngredients plain{text, readIngredientsText(text)};
-        EXPECT_EQ(CreateIngredientsJSON(plain.reading.rows, &plain), text);
-    }
+    EXPECT_EQ(UnchangedIngredientsJSON(loaded), stored);
+    EXPECT_EQ(log.last(), "Ingredients unchanged since loading: " + stored);
 }

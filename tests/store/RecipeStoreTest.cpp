@@ -144,3 +144,20 @@ TEST_F(RecipeStoreTest, StoresUpdatesListsAndDeletesRecipes)
     EXPECT_EQ(store.countNamed("Leek Soup"), 0);
     EXPECT_EQ(store.countNamed("Bread"), 1);
 }
+
+TEST_F(RecipeStoreTest, TextInStatementsIsStoredExactly)
+{
+    store.insertFromEditor(recipeWithNumbers("4"));
+    const qint64 id = store.lastInsertedId();
+    const QString nul(QChar(0));
+    for (const QString& text : {nul, "B" + nul + "utter", "O'" + nul + "'Brien" + nul,
+                                nul + "'); DROP TABLE Recipes; --" + nul + "'"}) {
+        Recipe recipe = recipeWithNumbers("4");
+        recipe.ingredients = text;
+        store.update(recipe, id, {});
+        EXPECT_EQ(
+            db.SelectSQL("SELECT hex(Ingredients) FROM Recipes").RowAt(0).ColumnAt(0).StringValue(),
+            text.toUtf8().toHex().toUpper());
+    }
+    EXPECT_EQ(store.count(), 1);
+}

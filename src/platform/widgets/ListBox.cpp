@@ -72,6 +72,16 @@ void ListBox::removeRowAt(int row)
     selectionModel()->clearSelection();
 }
 
+qint64 ListBox::rowTagAt(int row) const
+{
+    return m_model->rowTag(row);
+}
+
+void ListBox::setRowTagAt(int row, qint64 tag)
+{
+    m_model->setRowTag(row, tag);
+}
+
 QString ListBox::cellTextAt(int row, int column) const
 {
     return m_model->cellText(row, column);

@@ -31,6 +31,10 @@ public:
     int lastAddedRowIndex() const { return rowCount() - 1; }
     QString cellTextAt(int row, int column) const;
     void setCellTextAt(int row, int column, const QString& text);
+    // A number the list's owner keeps with a row: it stays with the row while other rows come
+    // and go, and goes with it. 0 until set.
+    qint64 rowTagAt(int row) const;
+    void setRowTagAt(int row, qint64 tag);
 
     // Even rows are pale yellow unless turned off here.
     void setStripedRows(bool striped);

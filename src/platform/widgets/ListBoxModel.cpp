@@ -37,6 +37,7 @@ void ListBoxModel::removeAllRows()
 {
     beginResetModel();
     m_cells.clear();
+    m_tags.clear();
     endResetModel();
 }
 
@@ -47,6 +48,9 @@ void ListBoxModel::addRow(const QStringList& cells)
     for (int column = 0; column < columnCount(); ++column) {
         m_cells.emplace_back(column < cells.size() ? cells[column] : QString());
     }
+    if (!m_tags.empty()) {
+        m_tags.push_back(0);
+    }
     endInsertRows();
 }
 
@@ -54,6 +58,7 @@ void ListBoxModel::setCells(std::vector<ListCell> cells)
 {
     beginResetModel();
     m_cells.swap(cells);
+    m_tags.clear();
     endResetModel();
     m_replaced = std::move(cells);
     // Freeing a long list costs as much as a good part of filling one: do it once the new
@@ -78,6 +83,9 @@ void ListBoxModel::removeRowAt(int row)
     beginRemoveRows({}, row, row);
     const auto first = m_cells.begin() + row * columnCount();
     m_cells.erase(first, first + columnCount());
+    if (!m_tags.empty()) {
+        m_tags.erase(m_tags.begin() + row);
+    }
     endRemoveRows();
 }
 
@@ -96,6 +104,21 @@ void ListBoxModel::setCellText(int row, int column, const QString& text)
     }
     cell(row, column) = text;
     emit dataChanged(index(row, column), index(row, column));
+}
+
+qint64 ListBoxModel::rowTag(int row) const
+{
+    return row >= 0 && size_t(row) < m_tags.size() ? m_tags[size_t(row)] : 0;
+}
+
+void ListBoxModel::setRowTag(int row, qint64 tag)
+{
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    // A list whose rows carry no tag, such as a long recipe list, spends no memory on them.
+    m_tags.resize(size_t(rowCount()));
+    m_tags[size_t(row)] = tag;
 }
 
 } // namespace platform

@@ -28,6 +28,8 @@ public:
     void removeRowAt(int row);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
+    qint64 rowTag(int row) const;
+    void setRowTag(int row, qint64 tag);
 
 private:
     ListCell& cell(int row, int column) { return m_cells[size_t(row * columnCount() + column)]; }
@@ -35,6 +37,7 @@ private:
     QStringList m_headings;
     std::vector<ListCell> m_cells;    // row after row: one allocation for a whole list
     std::vector<ListCell> m_replaced; // the rows before the last setCells, emptied later
+    std::vector<qint64> m_tags;       // one per row once a row has one, else none at all
 };
 
 } // namespace platform
