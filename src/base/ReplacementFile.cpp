@@ -187,13 +187,19 @@ void ReplacementFile::write(const QByteArray& bytes)
     }
 }
 
-void ReplacementFile::commit()
+void ReplacementFile::commit(const std::function<void()>& beforeRename)
 {
     if (m_targetMode) {
         ::fchmod(m_descriptor, *m_targetMode);
     }
-    if (::fsync(m_descriptor) != 0 || std::rename(QFile::encodeName(m_path).constData(),
-                                                  QFile::encodeName(m_target).constData()) != 0) {
+    if (::fsync(m_descriptor) != 0) {
+        throw IOException(systemReason(errno));
+    }
+    if (beforeRename) {
+        beforeRename();
+    }
+    if (std::rename(QFile::encodeName(m_path).constData(),
+                    QFile::encodeName(m_target).constData()) != 0) {
         throw IOException(systemReason(errno));
     }
     m_path.clear();

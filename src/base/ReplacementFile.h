@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -29,8 +30,9 @@ public:
     // Writes every byte, asking the system again after a short write so that it names the
     // reason of a failure ("No space left on device").
     void write(const QByteArray& bytes);
-    // Puts what was written on the disk, then in the target's place.
-    void commit();
+    // Puts what was written on the disk, runs `beforeRename`, then puts the file in the
+    // target's place.
+    void commit(const std::function<void()>& beforeRename = {});
 
     // The file a save to the path replaces: links followed, dangling ones included, and the
     // folder made absolute and free of links and "..".

@@ -2,18 +2,23 @@
 
 #include "app/App.h"
 #include "html/HtmlExport.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "report/ReportActions.h"
+#include "support/ChildProcess.h"
 #include "support/FileAcl.h"
 #include "support/FileSizeLimit.h"
 #include "word/WordExportAction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -131,6 +136,32 @@ void makeLinkToDevice(const QString& path)
         device = QStringLiteral("/dev/null");
     }
     QFile::link(device, path);
+}
+
+// Another program's connection to the file, left as the statements leave it.
+std::function<void()> anotherProgram(const QString& path, const char* statements)
+{
+    return [=] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
+    };
+}
+
+// The journal, write-ahead log and shared memory beside the file, each with a digest of its
+// bytes.
+QStringList sideFiles(const QString& path)
+{
+    QStringList files;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (QFileInfo::exists(path + suffix)) {
+            files << suffix + u' ' +
+                         QCryptographicHash::hash(fileBytes(path + suffix),
+                                                  QCryptographicHash::Sha256)
+                             .toHex();
+        }
+    }
+    return files;
 }
 
 bool onAnotherFileSystem(const QString& path, const QString& other)
@@ -353,5 +384,100 @@ TEST_F(OutputTargetTest, OutputsReplaceOnlyWritableRegularFilesAndKeepTheirRight
     }
     if (!skipped.isEmpty()) {
         GTEST_SKIP() << "skipped: " << skipped.join(", ").toStdString();
+    }
+}
+
+TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
+{
+    const qint64 id = insertRecipe("Soup");
+    const char* const walCommit =
+        "PRAGMA journal_mode=WAL; INSERT INTO Recipes (Name, Description) VALUES ('Newer', '')";
+    const char* const unfinishedWrite = "BEGIN; UPDATE Recipes SET Name = 'Half'";
+    using Program = std::unique_ptr<ChildProcess>;
+    // The temporary child is killed as soon as it has committed.
+    const auto killedAfterWalCommit = [&](const QString& path) {
+        ChildProcess(anotherProgram(path, walCommit), ChildProcess::Then::Stay);
+    };
+    const struct {
+        const char* label;
+        // What another program leaves at the earlier file; the program while it still runs.
+        std::function<Program(const QString&)> leave;
+    } programs[] = {
+        {"killed inside a transaction",
+         [](const QString& path) {
+             dieInTheMiddleOfAWrite(path, "UPDATE Recipes SET Name = 'Half'");
+             return Program();
+         }},
+        {"killed after a commit in WAL mode",
+         [&](const QString& path) {
+             killedAfterWalCommit(path);
+             return Program();
+         }},
+        {"killed after a commit in WAL mode, whose file was removed since",
+         [&](const QString& path) {
+             killedAfterWalCommit(path);
+             QFile::remove(path);
+             return Program();
+         }},
+        {"running in WAL mode",
+         [&](const QString& path) {
+             return std::make_unique<ChildProcess>(anotherProgram(path, walCommit),
+                                                   ChildProcess::Then::Stay);
+         }},
+        {"running inside a transaction",
+         [&](const QString& path) {
+             return std::make_unique<ChildProcess>(anotherProgram(path, unfinishedWrite),
+                                                   ChildProcess::Then::Stay);
+         }},
+    };
+    // Opened as another program opens it: a hot journal beside it is rolled back, a -wal read
+    // with it. The integrity check's finding, then every row.
+    const auto opened = [this](const QString& path) {
+        platform::SQLiteDatabase file;
+        file.setDatabaseFile(path);
+        file.Connect();
+        const QStringList finding = column(file, "PRAGMA integrity_check");
+        file.Close();
+        return finding + databaseRows(path);
+    };
+    const QString inUse = QStringLiteral("The chosen file is open in another program.");
+    for (const char* output : {"backup", "export"}) {
+        const bool backup = output == std::string("backup");
+        const auto run = [&](const QString& target) {
+            dialogs->messages.clear();
+            if (backup) {
+                backupTo(target);
+            } else {
+                exportRecipe(id, target);
+            }
+        };
+        const QString written = dataPath(QStringLiteral("%1.sqlite").arg(output));
+        run(written);
+        const QStringList expected = opened(written);
+        ASSERT_EQ(expected.first(), "ok");
+        for (const auto& p : programs) {
+            SCOPED_TRACE(std::string(output) + " over a file of a program " + p.label);
+            const QString target =
+                makeExchangeFile(QStringLiteral("earlier %1 %2.sqlite").arg(output, p.label),
+                                 {"INSERT INTO Recipes (Name, Description) VALUES ('Old', '')"});
+            const Program program = p.leave(target);
+            const QByteArray before = fileBytes(target);
+            const QStringList sides = sideFiles(target);
+            ASSERT_FALSE(sides.isEmpty());
+            run(target);
+            if (program) {
+                EXPECT_EQ(
+                    dialogs->messages,
+                    QStringList{(backup ? "Backup failed: " : "Error exporting recipe: ") + inUse});
+                EXPECT_EQ(fileBytes(target), before);
+                EXPECT_EQ(sideFiles(target), sides);
+                continue;
+            }
+            EXPECT_EQ(dialogs->messages, QStringList{backup ? QStringLiteral("Backup is complete")
+                                                            : "Recipe exported successfully to:\n" +
+                                                                  QFileInfo(target).fileName()});
+            EXPECT_EQ(sideFiles(target), QStringList());
+            EXPECT_EQ(opened(target), expected);
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/ReplacementFile.h"
+#include "platform/sqlite/ReplacedDatabaseFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/sqlite/SqliteHandle.h"
 
@@ -53,7 +54,10 @@ DatabaseSnapshot::~DatabaseSnapshot() = default;
 
 void DatabaseSnapshot::commit()
 {
-    m_copy->commit();
+    // Held until the new file has taken the old one's place, so that no connection starts on
+    // the old file's side files meanwhile. They go only once the copy is on the disk.
+    const ReplacedDatabaseFile old(m_copy->target());
+    m_copy->commit([&old] { old.removeSideFiles(); });
 }
 
 } // namespace platform
