@@ -54,8 +54,9 @@ DatabaseSnapshot::~DatabaseSnapshot() = default;
 
 void DatabaseSnapshot::commit()
 {
-    // Held until the new file has taken the old one's place, so that no connection starts on
-    // the old file's side files meanwhile. They go only once the copy is on the disk.
+    // Held until the new content is in the old file's place, so that no connection starts on
+    // the old file's side files meanwhile. They go only once the copy is on the disk, and
+    // before any of it is written into the old file, whose journal would spoil it.
     const ReplacedDatabaseFile old(m_copy->target());
     m_copy->commit([&old] { old.removeSideFiles(); });
 }
