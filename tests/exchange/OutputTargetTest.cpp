@@ -195,6 +195,16 @@ QStringList sideFiles(const QString& path)
     return files;
 }
 
+// The owner of the file; none when there is no file.
+std::optional<uid_t> ownerOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return status.st_uid;
+}
+
 // Why files in the folder cannot have ACLs; empty when they can.
 QString aclRefusal(const QString& folder)
 {
@@ -499,6 +509,13 @@ TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
         file.Close();
         return finding + databaseRows(path);
     };
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* label;
+        // Daemon's file, which nobody may write and saves to: the new content is written into
+        // it, as nobody cannot give a new file to daemon.
+        bool anotherUsers;
+    } owners[] = {{"the user's own", false}, {"another user's", true}};
     const QString inUse = QStringLiteral("The chosen file is open in another program.");
     for (const char* output : {"backup", "export"}) {
         const bool backup = output == std::string("backup");
@@ -514,29 +531,55 @@ TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
         run(written);
         const QStringList expected = opened(written);
         ASSERT_EQ(expected.first(), "ok");
-        for (const auto& p : programs) {
-            SCOPED_TRACE(std::string(output) + " over a file of a program " + p.label);
-            const QString target =
-                makeExchangeFile(QStringLiteral("earlier %1 %2.sqlite").arg(output, p.label),
-                                 {"INSERT INTO Recipes (Name, Description) VALUES ('Old', '')"});
-            const Program program = p.leave(target);
-            const QByteArray before = fileBytes(target);
-            const QStringList sides = sideFiles(target);
-            ASSERT_FALSE(sides.isEmpty());
-            run(target);
-            if (program) {
-                EXPECT_EQ(
-                    dialogs->messages,
-                    QStringList{(backup ? "Backup failed: " : "Error exporting recipe: ") + inUse});
-                EXPECT_EQ(fileBytes(target), before);
-                EXPECT_EQ(sideFiles(target), sides);
+        for (const auto& owner : owners) {
+            if (owner.anotherUsers && !root) {
                 continue;
             }
-            EXPECT_EQ(dialogs->messages, QStringList{backup ? QStringLiteral("Backup is complete")
-                                                            : "Recipe exported successfully to:\n" +
-                                                                  QFileInfo(target).fileName()});
-            EXPECT_EQ(sideFiles(target), QStringList());
-            EXPECT_EQ(opened(target), expected);
+            for (const auto& p : programs) {
+                SCOPED_TRACE(std::string(output) + " over " + owner.label + " file of a program " +
+                             p.label);
+                const QString folder = emptySharedFolder();
+                const QString target = makeExchangeFile(
+                    "out/earlier.sqlite",
+                    {"INSERT INTO Recipes (Name, Description) VALUES ('Old', '')"});
+                if (owner.anotherUsers) {
+                    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kDaemon, kDaemonGroup),
+                              0);
+                    ::chmod(QFile::encodeName(target).constData(), 0666);
+                }
+                const Program program = p.leave(target);
+                const QByteArray before = fileBytes(target);
+                const std::optional<uid_t> ownerBefore = ownerOf(target);
+                const QStringList sides = sideFiles(target);
+                ASSERT_FALSE(sides.isEmpty());
+                {
+                    std::optional<ActingAs> user;
+                    if (owner.anotherUsers) {
+                        user.emplace(kNobody, kNogroup);
+                    }
+                    run(target);
+                }
+                if (program) {
+                    EXPECT_EQ(dialogs->messages, QStringList{(backup ? "Backup failed: "
+                                                                     : "Error exporting recipe: ") +
+                                                             inUse});
+                    EXPECT_EQ(fileBytes(target), before);
+                    EXPECT_EQ(sideFiles(target), sides);
+                    continue;
+                }
+                EXPECT_EQ(dialogs->messages,
+                          QStringList{backup ? QStringLiteral("Backup is complete")
+                                             : "Recipe exported successfully to:\n" +
+                                                   QFileInfo(target).fileName()});
+                EXPECT_EQ(entries({folder}), QStringList{target});
+                // A file that is there keeps its owner; a new one is the saver's.
+                EXPECT_EQ(ownerOf(target),
+                          ownerBefore.value_or(owner.anotherUsers ? kNobody : ::geteuid()));
+                EXPECT_EQ(opened(target), expected);
+            }
         }
+    }
+    if (!root) {
+        GTEST_SKIP() << "saved over the user's own files only: acting as another user needs root";
     }
 }
