@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "support/ActingAs.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/QtPrinters.h"
@@ -18,10 +19,6 @@
 using platform::SQLiteDatabase;
 
 namespace {
-// The unprivileged user a root test reads as.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-
 // Private copies go to a temporary folder of the test's own, which every user may write.
 class PrivateCopyTest : public ::testing::Test {
 protected:
