@@ -58,6 +58,8 @@ void DatabaseSnapshot::commit()
     // the old file's side files meanwhile. They go only once the copy is on the disk, and
     // before any of it is written into the old file, whose journal would spoil it.
     const ReplacedDatabaseFile old(m_copy->target());
+    // Before the commit puts the copy on the disk.
+    old.passChangeCounterTo(m_copy->path());
     m_copy->commit([&old] { old.removeSideFiles(); });
 }
 

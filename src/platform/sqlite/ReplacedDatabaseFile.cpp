@@ -4,19 +4,61 @@
 #include "platform/sqlite/SqliteFileLock.h"
 
 #include <QFile>
+#include <QtEndian>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+// Where the header keeps its change counter, and the counter that its page count and other
+// fields are valid for: the two are the same in a header whose fields hold.
+constexpr off_t kChangeCounterOffset = 24;
+constexpr off_t kValidForOffset = 92;
+constexpr off_t kHeaderSize = 100;
+using Counter = std::array<uchar, 4>;
 
 [[noreturn]] void failWithSystemReason(int error)
 {
     throw base::IOException(base::systemReason(error));
+}
+
+// The file's counter; zero where it has none, as the engine reads a short header.
+quint32 changeCounterOf(int descriptor)
+{
+    Counter bytes{};
+    if (descriptor >= 0 &&
+        ::pread(descriptor, bytes.data(), bytes.size(), kChangeCounterOffset) < 0) {
+        failWithSystemReason(errno);
+    }
+    return qFromBigEndian<quint32>(bytes.data());
+}
+
+// Leaves a file too short for a header alone: an empty database has none.
+void writeChangeCounter(const QString& path, quint32 counter)
+{
+    Counter bytes{};
+    qToBigEndian(counter, bytes.data());
+    const auto size = ssize_t(bytes.size());
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    struct stat status {};
+    const bool done =
+        descriptor >= 0 && ::fstat(descriptor, &status) == 0 &&
+        (status.st_size < kHeaderSize ||
+         (::pwrite(descriptor, bytes.data(), bytes.size(), kChangeCounterOffset) == size &&
+          ::pwrite(descriptor, bytes.data(), bytes.size(), kValidForOffset) == size));
+    const int error = errno;
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    if (!done) {
+        failWithSystemReason(error);
+    }
 }
 } // namespace
 
@@ -61,6 +103,12 @@ void ReplacedDatabaseFile::removeSideFiles() const
             failWithSystemReason(errno);
         }
     }
+}
+
+void ReplacedDatabaseFile::passChangeCounterTo(const QString& newFile) const
+{
+    // Unsigned, so the counter wraps as the engine's does.
+    writeChangeCounter(newFile, changeCounterOf(m_descriptor) + 1);
 }
 
 } // namespace platform

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +45,50 @@ int readByAnotherProgram(const QString& path, const char* value)
     });
     return reader.wait();
 }
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
 } // namespace
+
+// A connection that has the old file open but idle tells new content written into it by the
+// counter alone, so the new file's header counts one past the old file's, and stays valid.
+TEST(ReplacedDatabaseFileTest, TheNewFileCountsOnePastTheOldOne)
+{
+    const QTemporaryDir folder;
+    const QString old = folder.filePath("old.sqlite");
+    const QString made = folder.filePath("new.sqlite");
+    const struct {
+        const char* label;
+        std::optional<quint32> counter; // the old file's; none: no old file
+        quint32 expected;
+    } cases[] = {
+        {"counted", 0x01020304, 0x01020305},
+        {"at the largest counter", 0xffffffff, 0},
+        {"no old file", std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(old);
+        if (c.counter) {
+            QByteArray bytes = fileBytes(databaseFile(old, "old"));
+            bytes.replace(24, 4, bigEndian(*c.counter)).replace(92, 4, bigEndian(*c.counter));
+            writeBytes(old, bytes);
+        }
+        QFile::remove(made);
+        QByteArray content = fileBytes(databaseFile(made, "new"));
+        platform::ReplacedDatabaseFile(old).passChangeCounterTo(made);
+        content.replace(24, 4, bigEndian(c.expected)).replace(92, 4, bigEndian(c.expected));
+        EXPECT_EQ(fileBytes(made), content);
+        EXPECT_EQ(readByAnotherProgram(made, "new"), 0);
+    }
+    writeBytes(made, {});
+    platform::ReplacedDatabaseFile(old).passChangeCounterTo(made);
+    EXPECT_EQ(fileBytes(made), QByteArray()) << "an empty database has no header to count in";
+}
 
 // A user who cannot give a new file the old one's owner writes into the old file, through a
 // descriptor of its own: the lock must hold on until the object goes all the same.
