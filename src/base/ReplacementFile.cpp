@@ -33,6 +33,8 @@ constexpr int kRandomLength = 6;
 constexpr int kMostLinkHops = 40;
 // Where the system keeps a file's POSIX ACL, in a form that copies as it stands.
 const char* const kAccessAcl = "system.posix_acl_access";
+// How much of the new content a write into the target copies at a time.
+constexpr qsizetype kCopyBlock = 64 * 1024;
 
 fs::path toPath(const QString& path)
 {
@@ -106,6 +108,42 @@ QByteArray accessAclOf(const QString& path)
     return acl;
 }
 
+// Writes every byte, asking the system again after a short write so that it names the reason
+// of a failure ("No space left on device"). Zero, or the system's error number.
+int writeAll(int descriptor, const char* bytes, qsizetype size)
+{
+    for (qsizetype written = 0; written < size;) {
+        const ssize_t count = ::write(descriptor, bytes + written, size_t(size - written));
+        if (count < 0 && errno != EINTR) {
+            return errno;
+        }
+        written += qMax(count, ssize_t(0));
+    }
+    return 0;
+}
+
+// Puts the whole content of one file over another from its start, cuts off the rest of the
+// other and puts it on the disk. Zero, or the system's error number.
+int copyOver(int from, int to)
+{
+    QByteArray block(kCopyBlock, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        const ssize_t count = ::pread(from, block.data(), size_t(block.size()), offset);
+        if (count < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (count == 0) {
+            return ::ftruncate(to, offset) == 0 && ::fsync(to) == 0 ? 0 : errno;
+        }
+        if (count > 0) {
+            if (const int error = writeAll(to, block.constData(), count)) {
+                return error;
+            }
+            offset += count;
+        }
+    }
+}
+
 // Refuses a target that an output may not replace; the check stats only and never opens it.
 void refuseToReplace(const QString& target, const struct stat& status)
 {
@@ -132,7 +170,7 @@ ReplacementFile::ReplacementFile(const QString& target) : m_target(resolvedTarge
     for (;;) {
         m_path = folder.filePath(randomName());
         m_descriptor = ::open(QFile::encodeName(m_path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_descriptor < 0 && errno == EEXIST) {
             continue;
         }
@@ -177,35 +215,69 @@ void ReplacementFile::removeTemporaryFile()
 
 void ReplacementFile::write(const QByteArray& bytes)
 {
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t count =
-            ::write(m_descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (count < 0 && errno != EINTR) {
-            throw IOException(systemReason(errno));
-        }
-        written += qMax(count, ssize_t(0));
+    if (const int error = writeAll(m_descriptor, bytes.constData(), bytes.size())) {
+        throw IOException(systemReason(error));
     }
 }
 
-void ReplacementFile::commit()
+void ReplacementFile::commit(const std::function<void()>& beforeReplace)
 {
     if (m_targetMode) {
         ::fchmod(m_descriptor, *m_targetMode);
     }
-    if (::fsync(m_descriptor) != 0 || std::rename(QFile::encodeName(m_path).constData(),
-                                                  QFile::encodeName(m_target).constData()) != 0) {
+    if (::fsync(m_descriptor) != 0) {
+        throw IOException(systemReason(errno));
+    }
+    if (beforeReplace) {
+        beforeReplace();
+    }
+    if (m_writeIntoTarget) {
+        writeIntoTarget();
+        removeTemporaryFile();
+        return;
+    }
+    if (std::rename(QFile::encodeName(m_path).constData(),
+                    QFile::encodeName(m_target).constData()) != 0) {
         throw IOException(systemReason(errno));
     }
     m_path.clear();
 }
 
+void ReplacementFile::writeIntoTarget()
+{
+    // Not blocking: a pipe put in the target's place since the check has no reader.
+    const int target = ::open(QFile::encodeName(m_target).constData(),
+                              O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (target < 0) {
+        throw IOException(systemReason(errno));
+    }
+    const int error = copyOver(m_descriptor, target);
+    ::close(target);
+    if (error != 0) {
+        // The target may hold part of the new content: the whole of it stays for the user.
+        const QString kept = m_path;
+        m_path.clear();
+        throw IOException(
+            QStringLiteral("%1. The file was written only in part; the whole new content is "
+                           "kept in %2")
+                .arg(systemReason(error), kept));
+    }
+}
+
 void ReplacementFile::takeOverTargetPermissions(const struct stat& status)
 {
-    // The group's members would lose the file otherwise. Only a member of the group may
-    // give a file to it; others save the file in their own group.
-    if (::fchown(m_descriptor, uid_t(-1), status.st_gid) != 0) {
-        DebugLog(QStringLiteral("Could not keep the group of ") + m_target + QStringLiteral(": ") +
+    // The owner and the group's members would lose the file otherwise. Only root may give a
+    // file away, and only a member of a group may give a file to it; where the new file cannot
+    // have both, the commit writes into the target itself. A file system that keeps no owners
+    // gives the new file the old one's already.
+    struct stat made {};
+    ::fstat(m_descriptor, &made);
+    if ((made.st_uid != status.st_uid || made.st_gid != status.st_gid) &&
+        ::fchown(m_descriptor, status.st_uid, status.st_gid) != 0) {
+        DebugLog(QStringLiteral("Writing into ") + m_target +
+                 QStringLiteral(" itself: a new file cannot have its owner and group: ") +
                  systemReason(errno));
+        m_writeIntoTarget = true;
     }
     // The target's ACL, or none where the folder's default gave the new file one. It comes
     // before the mode: a file with an ACL shows its mask as the group bits, so a mode set after

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -12,9 +13,11 @@ namespace base {
 // and the final rename never crosses file systems), under a short name of its own, so any
 // legal target name works. A target the user may not open for writing, or that is not a
 // regular file, is refused at once. Commit renames it over that file, which it replaces with
-// the old file's mode, group and ACL; a file never committed is removed. While it lives, it is
-// locked, so another start of the program leaves it alone. Failures throw IOException with the
-// system's reason.
+// the old file's owner, group, mode and ACL; a file never committed is removed. Where the user
+// cannot give a file the old owner and group (only root may give a file away), commit writes
+// the new content into the old file instead, and a failure there keeps the temporary file, which
+// still holds the whole content, and names it. While it lives, it is locked, so another start
+// of the program leaves it alone. Failures throw IOException with the system's reason.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const QString& target);
@@ -29,8 +32,12 @@ public:
     // Writes every byte, asking the system again after a short write so that it names the
     // reason of a failure ("No space left on device").
     void write(const QByteArray& bytes);
-    // Puts what was written on the disk, then in the target's place.
-    void commit();
+    // Puts what was written on the disk, runs `beforeReplace`, then puts the content in the
+    // target's place: the file itself, or its bytes written into the target. That write opens
+    // and closes the target, which drops the process's classic POSIX record locks on it: a
+    // caller that keeps others off the target meanwhile locks its own open file (F_OFD_SETLK,
+    // flock), which stays locked.
+    void commit(const std::function<void()>& beforeReplace = {});
 
     // The file a save to the path replaces: links followed, dangling ones included, and the
     // folder made absolute and free of links and "..".
@@ -41,6 +48,8 @@ public:
 
 private:
     void takeOverTargetPermissions(const struct stat& status);
+    // Copies the new content over the target's, which keeps the target's owner and rights.
+    void writeIntoTarget();
     void removeTemporaryFile();
 
     QString m_target;
@@ -48,6 +57,8 @@ private:
     int m_descriptor = -1;
     // The replaced file's permissions, which the new file gets when it takes its place.
     std::optional<mode_t> m_targetMode;
+    // Whether the new file could not have the replaced file's owner and group.
+    bool m_writeIntoTarget = false;
 };
 
 } // namespace base

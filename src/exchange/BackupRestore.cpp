@@ -3,9 +3,9 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "base/Exceptions.h"
+#include "exchange/DatabaseFileOutput.h"
 #include "platform/Dialogs.h"
 #include "platform/sqlite/DatabaseContents.h"
-#include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/OutsideFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "store/RecipeSchema.h"
@@ -77,7 +77,7 @@ void backupAllData()
         database.setDatabaseFile(EnsureDatabaseConnected(Connecting::AsFound).DatabaseFile());
         refuseRecipeDatabaseFile(target);
         database.Connect();
-        platform::DatabaseSnapshot(database, target).commit();
+        writeDatabaseFile(database, target);
     } catch (const RuntimeException& e) {
         dialogs.messageBox(QStringLiteral("Backup failed: ") + e.Message);
         return;

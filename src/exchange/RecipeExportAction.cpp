@@ -3,10 +3,10 @@
 #include "app/DatabaseAccess.h"
 #include "app/FileTypeGroup1.h"
 #include "base/Exceptions.h"
+#include "exchange/DatabaseFileOutput.h"
 #include "exchange/ExchangeExport.h"
 #include "output/OutputText.h"
 #include "platform/Dialogs.h"
-#include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/widgets/ListBox.h"
 
@@ -40,7 +40,7 @@ void writeExchangeFile(platform::SQLiteDatabase& recipes, qint64 recipeId, const
     ExportRecipeData(exportDb, recipes, recipeId);
     refuseWhatImportRefuses(exportDb);
     try {
-        platform::DatabaseSnapshot(exportDb, target).commit();
+        writeDatabaseFile(exportDb, target);
     } catch (const IOException& e) {
         // An earlier file that cannot be replaced is reported like a failed removal.
         if (QFileInfo::exists(target)) {

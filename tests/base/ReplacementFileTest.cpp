@@ -1,13 +1,18 @@
 #include "base/ReplacementFile.h"
+#include "base/Exceptions.h"
+#include "support/ActingAs.h"
 #include "support/ChildProcess.h"
 #include "support/FileAcl.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using base::ReplacementFile;
 
@@ -89,6 +94,84 @@ TEST(ReplacementFileTest, TheNewFileHasTheTargetsAclNotTheFoldersDefault)
         file.commit();
         EXPECT_EQ(aclText(target), before);
     }
+}
+
+namespace {
+// A file of daemon's that every user may write, in a folder where every user may make files.
+class ReplacementOfAnotherUsersFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "needs root to give a file to another user and to save as a third";
+        }
+        ::chmod(QFile::encodeName(temp.path()).constData(), 0777);
+        writeBytes(target, "old");
+        ::chown(QFile::encodeName(target).constData(), kDaemon, kDaemonGroup);
+        ::chmod(QFile::encodeName(target).constData(), 0666);
+    }
+    struct stat status() const
+    {
+        struct stat status {};
+        ::stat(QFile::encodeName(target).constData(), &status);
+        return status;
+    }
+
+    QTemporaryDir temp;
+    const QString target = temp.filePath("target");
+};
+} // namespace
+
+TEST_F(ReplacementOfAnotherUsersFile, KeepsItsOwnerWhoeverSaves)
+{
+    const struct {
+        const char* label;
+        std::optional<uid_t> user; // none: root
+    } savers[] = {{"root", std::nullopt}, {"nobody", kNobody}};
+    for (const auto& saver : savers) {
+        SCOPED_TRACE(saver.label);
+        {
+            std::optional<ActingAs> user;
+            if (saver.user) {
+                user.emplace(*saver.user, kNogroup);
+            }
+            ReplacementFile file(target);
+            file.write("new");
+            file.commit();
+        }
+        EXPECT_EQ(fileBytes(target), "new");
+        EXPECT_EQ(status().st_uid, kDaemon);
+        EXPECT_EQ(status().st_gid, kDaemonGroup);
+        EXPECT_EQ(status().st_mode & 07777, 0666u);
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target"});
+    }
+}
+
+// A user who cannot give the new file the target's owner writes into the target itself; a
+// failure there must not lose the new content.
+TEST_F(ReplacementOfAnotherUsersFile, AFailedWriteIntoItKeepsTheWholeNewContent)
+{
+    const QByteArray content(4096, 'n');
+    QString kept;
+    QString message;
+    {
+        const ActingAs user(kNobody, kNogroup);
+        ReplacementFile file(target);
+        file.write(content);
+        kept = file.path();
+        const FileSizeLimit limit(512);
+        try {
+            file.commit();
+        } catch (const base::IOException& e) {
+            message = e.Message;
+        }
+    }
+    EXPECT_EQ(message.toStdString(),
+              (FileSizeLimit::reason() +
+               ". The file was written only in part; the whole new content is kept in " + kept)
+                  .toStdString());
+    EXPECT_EQ(fileBytes(kept), content);
+    EXPECT_EQ(status().st_uid, kDaemon);
 }
 
 TEST(ReplacementFileTest, AStartNeverTakesAFileBetweenItsMakingAndItsLock)

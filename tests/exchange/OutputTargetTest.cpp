@@ -2,19 +2,24 @@
 
 #include "app/App.h"
 #include "html/HtmlExport.h"
+#include "platform/sqlite/SQLiteDatabase.h"
 #include "report/ReportActions.h"
+#include "support/ActingAs.h"
+#include "support/ChildProcess.h"
 #include "support/FileAcl.h"
 #include "support/FileSizeLimit.h"
 #include "word/WordExportAction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <sys/fsuid.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -28,6 +33,59 @@ protected:
     {
         dialogs->saveAnswers.push_back(target);
         trigger("FileBackupSave");
+    }
+    // The six outputs, each saving the selected recipe to the target.
+    struct Output {
+        const char* label;
+        std::function<void()> run;
+        QString failure; // what precedes the system's reason
+        QStringList success;
+    };
+    std::vector<Output> outputs(qint64 id, const QString& target)
+    {
+        const auto save = [this, target](void (*action)(qint64, const QString&), qint64 recipe) {
+            return [=, this] {
+                dialogs->saveAnswers.push_back(target);
+                action(recipe, "Soup");
+            };
+        };
+        return {
+            {"backup", [=, this] { backupTo(target); }, "Backup failed: ", {"Backup is complete"}},
+            {"export",
+             [=, this] { exportRecipe(id, target); },
+             "Error exporting recipe: ",
+             {"Recipe exported successfully to:\n" + QFileInfo(target).fileName()}},
+            {"PDF", save(exportRecipePdf, id), "Error creating PDF: ", {}},
+            {"HTML",
+             save(exportRecipeHtml, id),
+             "Error saving HTML file: ",
+             {"HTML file saved successfully: \n" + QFileInfo(target).fileName()}},
+            {"Word",
+             save(exportRecipeWord, id),
+             "Error creating Word document: Could not save " + target + ": ",
+             {"Word document created successfully: \n" + QFileInfo(target).fileName()}},
+            {"Print to File",
+             [=, this] {
+                 QPrinter printer(QPrinter::HighResolution);
+                 printer.setOutputFormat(QPrinter::PdfFormat);
+                 printer.setOutputFileName(target);
+                 dialogs->printerAnswers.push_back(true);
+                 printRecipeReport(id, printer);
+             },
+             "Error printing recipe: ",
+             {}},
+        };
+    }
+    // An empty folder that every user may write in and reach, as a shared folder is.
+    QString emptySharedFolder()
+    {
+        // Nobody must reach the folder and read the database, as its owner could.
+        ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+        const QString folder = dataPath("out");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 0777);
+        return folder;
     }
     // Every folder a case writes to holds the files it held and the target, nothing else.
     QStringList entries(const QStringList& folders) const
@@ -43,28 +101,6 @@ protected:
         return all;
     }
 };
-
-// While it lives, this thread's file accesses are checked as another user's: root may write
-// any file. Linux keeps these ids per thread, and root may take its own back.
-class ActingAs {
-public:
-    ActingAs(uid_t uid, gid_t gid) : m_gid(gid_t(::setfsgid(gid))), m_uid(uid_t(::setfsuid(uid))) {}
-    ~ActingAs()
-    {
-        ::setfsuid(m_uid);
-        ::setfsgid(m_gid);
-    }
-    ActingAs(const ActingAs&) = delete;
-    ActingAs& operator=(const ActingAs&) = delete;
-
-private:
-    gid_t m_gid;
-    uid_t m_uid;
-};
-
-// The unprivileged user a root test acts as.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 
 // A group of the user other than the one new files get; none when the user has no other.
 std::optional<gid_t> anotherGroup()
@@ -131,6 +167,52 @@ void makeLinkToDevice(const QString& path)
         device = QStringLiteral("/dev/null");
     }
     QFile::link(device, path);
+}
+
+// Another program's connection to the file, left as the statements leave it.
+std::function<void()> anotherProgram(const QString& path, const char* statements)
+{
+    return [=] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
+    };
+}
+
+// The journal, write-ahead log and shared memory beside the file, each with a digest of its
+// bytes.
+QStringList sideFiles(const QString& path)
+{
+    QStringList files;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (QFileInfo::exists(path + suffix)) {
+            files << suffix + u' ' +
+                         QCryptographicHash::hash(fileBytes(path + suffix),
+                                                  QCryptographicHash::Sha256)
+                             .toHex();
+        }
+    }
+    return files;
+}
+
+// The owner of the file; none when there is no file.
+std::optional<uid_t> ownerOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return status.st_uid;
+}
+
+// Why files in the folder cannot have ACLs; empty when they can.
+QString aclRefusal(const QString& folder)
+{
+    const QString probe = QDir(folder).filePath(QStringLiteral("acl-probe"));
+    writeBytes(probe, {});
+    const QString refused = setfacl({"-m", "u:daemon:r", probe});
+    QFile::remove(probe);
+    return refused;
 }
 
 bool onAnotherFileSystem(const QString& path, const QString& other)
@@ -214,52 +296,9 @@ TEST_F(OutputTargetTest, OutputsReplaceOnlyWritableRegularFilesAndKeepTheirRight
     const qint64 id = insertRecipe("Soup");
     selectRecipe(id);
     const bool root = ::geteuid() == 0;
-    // Nobody must reach the folder and read the database, as its owner could.
-    ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
-    const QString folder = dataPath("out");
-    QDir().mkpath(folder);
-    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    const QString folder = emptySharedFolder();
     const QString target = folder + "/target";
     const QString denied = QStringLiteral("Permission denied");
-
-    struct Output {
-        const char* label;
-        std::function<void()> run;
-        QString failure; // what precedes the system's reason
-        QStringList success;
-    };
-    const auto save = [this, &target](void (*action)(qint64, const QString&), qint64 recipe) {
-        return [=, this] {
-            dialogs->saveAnswers.push_back(target);
-            action(recipe, "Soup");
-        };
-    };
-    const Output outputs[] = {
-        {"backup", [&] { backupTo(target); }, "Backup failed: ", {"Backup is complete"}},
-        {"export",
-         [&] { exportRecipe(id, target); },
-         "Error exporting recipe: ",
-         {"Recipe exported successfully to:\ntarget"}},
-        {"PDF", save(exportRecipePdf, id), "Error creating PDF: ", {}},
-        {"HTML",
-         save(exportRecipeHtml, id),
-         "Error saving HTML file: ",
-         {"HTML file saved successfully: \ntarget"}},
-        {"Word",
-         save(exportRecipeWord, id),
-         "Error creating Word document: Could not save " + target + ": ",
-         {"Word document created successfully: \ntarget"}},
-        {"Print to File",
-         [&] {
-             QPrinter printer(QPrinter::HighResolution);
-             printer.setOutputFormat(QPrinter::PdfFormat);
-             printer.setOutputFileName(target);
-             dialogs->printerAnswers.push_back(true);
-             printRecipeReport(id, printer);
-         },
-         "Error printing recipe: ",
-         {}},
-    };
 
     const std::optional<gid_t> otherGroup = anotherGroup();
     const QString notRegular = QStringLiteral("The chosen file is not a regular file.");
@@ -284,12 +323,7 @@ TEST_F(OutputTargetTest, OutputsReplaceOnlyWritableRegularFilesAndKeepTheirRight
         {"socket", makeSocket, 0, false, false, false, 0, {}, notRegular},
         {"link to a device", makeLinkToDevice, 0, false, false, false, 0, {}, notRegular},
     };
-    const QString noAcls = [&] {
-        writeBytes(target, {});
-        const QString refused = setfacl({"-m", "u:daemon:r", target});
-        QFile::remove(target);
-        return refused;
-    }();
+    const QString noAcls = aclRefusal(folder);
     QStringList skipped;
     for (const auto& t : targets) {
         if ((t.othersFile && !root) || (t.sharedGroup && !otherGroup)) {
@@ -302,7 +336,7 @@ TEST_F(OutputTargetTest, OutputsReplaceOnlyWritableRegularFilesAndKeepTheirRight
             continue;
         }
         const bool nobody = root && t.asNobody;
-        for (const Output& o : outputs) {
+        for (const Output& o : outputs(id, target)) {
             SCOPED_TRACE(std::string(o.label) + " to the target " + t.label);
             t.make(target);
             const QByteArray path = QFile::encodeName(target);
@@ -346,12 +380,206 @@ TEST_F(OutputTargetTest, OutputsReplaceOnlyWritableRegularFilesAndKeepTheirRight
             EXPECT_EQ(after.group, before.group);
             EXPECT_EQ(after.acl, before.acl);
             EXPECT_EQ(entries({folder}), present);
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-            ::chmod(QFile::encodeName(folder).constData(), 0777);
+            emptySharedFolder();
         }
     }
     if (!skipped.isEmpty()) {
         GTEST_SKIP() << "skipped: " << skipped.join(", ").toStdString();
+    }
+}
+
+// A file the user may write, of another user who shares it: the output takes its place with the
+// new content and leaves it its owner's, with every right as it was.
+TEST_F(OutputTargetTest, AnotherUsersFileSharedWithTheUserStaysTheirs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a file to another user and to save as a third";
+    }
+    const qint64 id = insertRecipe("Soup");
+    selectRecipe(id);
+    const QString folder = emptySharedFolder();
+    const QString target = folder + "/target";
+    const QString noAcls = aclRefusal(folder);
+    // Longer than any output, so that no byte of it may be left behind the new content.
+    const QByteArray earlier(1 << 20, '#');
+    const struct {
+        const char* label;
+        mode_t mode;
+        QString acl;     // entries setfacl adds
+        gid_t userGroup; // the group nobody saves in
+    } shares[] = {
+        {"an entry of its ACL", 0600, "u:nobody:rw", kNogroup},
+        {"a group both are in", 0660, {}, kDaemonGroup},
+    };
+    QStringList skipped;
+    for (const auto& share : shares) {
+        if (!share.acl.isEmpty() && !noAcls.isEmpty()) {
+            skipped << QStringLiteral("%1 (the temporary folder keeps no ACLs: %2)")
+                           .arg(share.label, noAcls);
+            continue;
+        }
+        for (const Output& o : outputs(id, target)) {
+            SCOPED_TRACE(std::string(o.label) + " as nobody to daemon's file shared by " +
+                         share.label);
+            writeBytes(target, earlier);
+            const QByteArray path = QFile::encodeName(target);
+            ASSERT_EQ(::chown(path.constData(), kDaemon, kDaemonGroup), 0);
+            ::chmod(path.constData(), share.mode);
+            if (!share.acl.isEmpty()) {
+                ASSERT_EQ(setfacl({"-m", share.acl, target}), QString());
+            }
+            const FileState before = fileState(target);
+            const QStringList present = entries({folder});
+            dialogs->messages.clear();
+            {
+                const ActingAs user(kNobody, share.userGroup);
+                o.run();
+            }
+            const FileState after = fileState(target);
+            EXPECT_EQ(dialogs->messages, o.success);
+            EXPECT_FALSE(after.bytes.isEmpty());
+            EXPECT_FALSE(after.bytes.contains(earlier.first(64)));
+            EXPECT_EQ(after.mode, before.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(after.group, before.group);
+            EXPECT_EQ(after.acl, before.acl);
+            {
+                const ActingAs owner(kDaemon, kDaemonGroup);
+                EXPECT_EQ(fileBytes(target), after.bytes) << "the owner cannot read their file";
+            }
+            EXPECT_EQ(entries({folder}), present);
+            emptySharedFolder();
+        }
+    }
+    if (!skipped.isEmpty()) {
+        GTEST_SKIP() << "skipped: " << skipped.join(", ").toStdString();
+    }
+}
+
+TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
+{
+    const qint64 id = insertRecipe("Soup");
+    const char* const walCommit =
+        "PRAGMA journal_mode=WAL; INSERT INTO Recipes (Name, Description) VALUES ('Newer', '')";
+    const char* const unfinishedWrite = "BEGIN; UPDATE Recipes SET Name = 'Half'";
+    using Program = std::unique_ptr<ChildProcess>;
+    // The temporary child is killed as soon as it has committed.
+    const auto killedAfterWalCommit = [&](const QString& path) {
+        ChildProcess(anotherProgram(path, walCommit), ChildProcess::Then::Stay);
+    };
+    const struct {
+        const char* label;
+        // What another program leaves at the earlier file; the program while it still runs.
+        std::function<Program(const QString&)> leave;
+    } programs[] = {
+        {"killed inside a transaction",
+         [](const QString& path) {
+             dieInTheMiddleOfAWrite(path, "UPDATE Recipes SET Name = 'Half'");
+             return Program();
+         }},
+        {"killed after a commit in WAL mode",
+         [&](const QString& path) {
+             killedAfterWalCommit(path);
+             return Program();
+         }},
+        {"killed after a commit in WAL mode, whose file was removed since",
+         [&](const QString& path) {
+             killedAfterWalCommit(path);
+             QFile::remove(path);
+             return Program();
+         }},
+        {"running in WAL mode",
+         [&](const QString& path) {
+             return std::make_unique<ChildProcess>(anotherProgram(path, walCommit),
+                                                   ChildProcess::Then::Stay);
+         }},
+        {"running inside a transaction",
+         [&](const QString& path) {
+             return std::make_unique<ChildProcess>(anotherProgram(path, unfinishedWrite),
+                                                   ChildProcess::Then::Stay);
+         }},
+    };
+    // Opened as another program opens it: a hot journal beside it is rolled back, a -wal read
+    // with it. The integrity check's finding, then every row.
+    const auto opened = [this](const QString& path) {
+        platform::SQLiteDatabase file;
+        file.setDatabaseFile(path);
+        file.Connect();
+        const QStringList finding = column(file, "PRAGMA integrity_check");
+        file.Close();
+        return finding + databaseRows(path);
+    };
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* label;
+        // Daemon's file, which nobody may write and saves to: the new content is written into
+        // it, as nobody cannot give a new file to daemon.
+        bool anotherUsers;
+    } owners[] = {{"the user's own", false}, {"another user's", true}};
+    const QString inUse = QStringLiteral("The chosen file is open in another program.");
+    for (const char* output : {"backup", "export"}) {
+        const bool backup = output == std::string("backup");
+        const auto run = [&](const QString& target) {
+            dialogs->messages.clear();
+            if (backup) {
+                backupTo(target);
+            } else {
+                exportRecipe(id, target);
+            }
+        };
+        const QString written = dataPath(QStringLiteral("%1.sqlite").arg(output));
+        run(written);
+        const QStringList expected = opened(written);
+        ASSERT_EQ(expected.first(), "ok");
+        for (const auto& owner : owners) {
+            if (owner.anotherUsers && !root) {
+                continue;
+            }
+            for (const auto& p : programs) {
+                SCOPED_TRACE(std::string(output) + " over " + owner.label + " file of a program " +
+                             p.label);
+                const QString folder = emptySharedFolder();
+                const QString target = makeExchangeFile(
+                    "out/earlier.sqlite",
+                    {"INSERT INTO Recipes (Name, Description) VALUES ('Old', '')"});
+                if (owner.anotherUsers) {
+                    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kDaemon, kDaemonGroup),
+                              0);
+                    ::chmod(QFile::encodeName(target).constData(), 0666);
+                }
+                const Program program = p.leave(target);
+                const QByteArray before = fileBytes(target);
+                const std::optional<uid_t> ownerBefore = ownerOf(target);
+                const QStringList sides = sideFiles(target);
+                ASSERT_FALSE(sides.isEmpty());
+                {
+                    std::optional<ActingAs> user;
+                    if (owner.anotherUsers) {
+                        user.emplace(kNobody, kNogroup);
+                    }
+                    run(target);
+                }
+                if (program) {
+                    EXPECT_EQ(dialogs->messages, QStringList{(backup ? "Backup failed: "
+                                                                     : "Error exporting recipe: ") +
+                                                             inUse});
+                    EXPECT_EQ(fileBytes(target), before);
+                    EXPECT_EQ(sideFiles(target), sides);
+                    continue;
+                }
+                EXPECT_EQ(dialogs->messages,
+                          QStringList{backup ? QStringLiteral("Backup is complete")
+                                             : "Recipe exported successfully to:\n" +
+                                                   QFileInfo(target).fileName()});
+                EXPECT_EQ(entries({folder}), QStringList{target});
+                // A file that is there keeps its owner; a new one is the saver's.
+                EXPECT_EQ(ownerOf(target),
+                          ownerBefore.value_or(owner.anotherUsers ? kNobody : ::geteuid()));
+                EXPECT_EQ(opened(target), expected);
+            }
+        }
+    }
+    if (!root) {
+        GTEST_SKIP() << "saved over the user's own files only: acting as another user needs root";
     }
 }

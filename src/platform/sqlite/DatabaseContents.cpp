@@ -1,18 +1,12 @@
 #include "platform/sqlite/DatabaseContents.h"
 
 #include "base/Exceptions.h"
-#include "base/ReplacementFile.h"
 #include "platform/sqlite/DatabaseSnapshot.h"
 #include "platform/sqlite/EncodingCopy.h"
 #include "platform/sqlite/SQLiteDatabase.h"
-#include "platform/sqlite/SqliteFileLock.h"
 #include "platform/sqlite/SqliteHandle.h"
 
-#include <QFile>
-#include <cerrno>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -50,37 +44,12 @@ bool unreadable(const base::DatabaseException& e)
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
-class OpenFile {
-public:
-    explicit OpenFile(const QString& path)
-        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC))
-    {
-        if (m_descriptor < 0) {
-            throw base::IOException(base::systemReason(errno));
-        }
-    }
-    ~OpenFile() { ::close(m_descriptor); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int descriptor() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
-// The engine had its chance to roll a hot journal back when it tried to read the file; what
-// is left beside it belongs to the old file and would spoil the new one.
+// The engine had its chance to roll a hot journal back when it tried to read the file; the
+// snapshot removes what is left beside it, which belongs to the old file.
 void replaceFile(SQLiteDatabase& target, SQLiteDatabase& source)
 {
     target.Close();
-    const QString file = base::ReplacementFile::resolvedTarget(target.DatabaseFile());
-    const OpenFile old(file);
-    const SqliteFileLock lock(old.descriptor(), SqliteFileLock::Kind::Exclusive);
-    DatabaseSnapshot snapshot(source, file);
-    QFile::remove(file + QStringLiteral("-journal"));
-    QFile::remove(file + QStringLiteral("-wal"));
-    snapshot.commit();
+    DatabaseSnapshot(source, target.DatabaseFile()).commit();
 }
 } // namespace
 

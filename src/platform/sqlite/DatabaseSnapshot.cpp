@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/ReplacementFile.h"
+#include "platform/sqlite/ReplacedDatabaseFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/sqlite/SqliteHandle.h"
 
@@ -53,7 +54,13 @@ DatabaseSnapshot::~DatabaseSnapshot() = default;
 
 void DatabaseSnapshot::commit()
 {
-    m_copy->commit();
+    // Held until the new content is in the old file's place, so that no connection starts on
+    // the old file's side files meanwhile. They go only once the copy is on the disk, and
+    // before any of it is written into the old file, whose journal would spoil it.
+    const ReplacedDatabaseFile old(m_copy->target());
+    // Before the commit puts the copy on the disk.
+    old.passChangeCounterTo(m_copy->path());
+    m_copy->commit([&old] { old.removeSideFiles(); });
 }
 
 } // namespace platform

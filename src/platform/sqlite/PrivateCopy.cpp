@@ -66,15 +66,24 @@ bool journalIsHot(const OutsideFile& file, const QString& journal)
     return !first.isEmpty() && first.at(0) != '\0';
 }
 
-// Every connection in WAL mode maps the -shm before it reads or writes, and none removes it
-// while another holds a reader's lock on the file. So while none is there, before and after
-// the copy under that lock, no connection in WAL mode ran beside the copy, and no writer in
-// rollback mode can commit under the lock: the copy holds one committed state, apart from a
-// transaction whose program died. False when the -shm is there: the copy is not to be used.
+// Every connection in WAL mode holds a lock on the -shm while it runs, and makes the -shm and
+// the -wal where they are missing; none removes either while another holds a reader's lock on
+// the file. So while that lock is held, no connection in WAL mode can run unseen where there
+// is no -shm, or an unused -shm and no -wal (a program that has gone left it).
+bool noConnectionInWalMode(const QString& side)
+{
+    return !QFileInfo::exists(side + kShm) ||
+           (!QFileInfo::exists(side + kWal) && !SqliteFileLock::sharedMemoryInUse(side + kShm));
+}
+
+// Copies under a reader's lock, where no connection in WAL mode runs before and after: no
+// writer in rollback mode can commit under the lock, so the copy holds one committed state,
+// apart from a transaction whose program died. False where one may run: the copy is not to be
+// used.
 bool copyUnderFileLock(const OutsideFile& file, const QString& side, const QString& copy)
 {
     const SqliteFileLock lock(file.descriptor(), SqliteFileLock::Kind::Shared);
-    if (QFileInfo::exists(side + kShm)) {
+    if (!noConnectionInWalMode(side)) {
         return false;
     }
     file.copyTo(copy);
@@ -82,7 +91,7 @@ bool copyUnderFileLock(const OutsideFile& file, const QString& side, const QStri
         copySideFile(side + kJournal, copy + kJournal);
     }
     copySideFile(side + kWal, copy + kWal);
-    return !QFileInfo::exists(side + kShm);
+    return noConnectionInWalMode(side);
 }
 
 // Through the engine, which takes WAL's locks in the -shm: a reader's snapshot is one

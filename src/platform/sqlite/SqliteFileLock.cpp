@@ -4,10 +4,12 @@
 #include "platform/sqlite/SQLiteDatabase.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -18,6 +20,9 @@ constexpr off_t kPendingByte = 0x40000000;
 constexpr off_t kReservedByte = kPendingByte + 1;
 constexpr off_t kSharedFirst = kPendingByte + 2;
 constexpr off_t kSharedSize = 510;
+// The byte of the -shm that a connection in WAL mode holds a reader's lock on while it runs,
+// and a writer's while it sets the file up.
+constexpr off_t kSharedMemoryInUseByte = 128;
 
 struct flock range(short type, off_t start, off_t length)
 {
@@ -87,6 +92,20 @@ bool SqliteFileLock::writerActive(int descriptor)
 {
     struct flock probe = range(F_WRLCK, kReservedByte, 1);
     return ::fcntl(descriptor, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+bool SqliteFileLock::sharedMemoryInUse(const QString& path)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Beside a file whose name is close to the limit, there can be none.
+    if (descriptor < 0) {
+        return errno != ENOENT && errno != ENAMETOOLONG;
+    }
+    struct flock probe = range(F_WRLCK, kSharedMemoryInUseByte, 1);
+    const bool inUse = ::fcntl(descriptor, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(descriptor);
+    return inUse;
 }
 
 } // namespace platform

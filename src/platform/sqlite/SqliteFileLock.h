@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 namespace platform {
 
@@ -25,6 +25,9 @@ public:
     // Whether a connection is in the middle of writing the file: a journal beside it is then
     // that connection's own, not one left by a program that died.
     static bool writerActive(int descriptor);
+    // Whether a connection in WAL mode has the shared-memory file at the path open: each holds
+    // a lock on it while it runs. One that cannot be opened to look counts as in use.
+    static bool sharedMemoryInUse(const QString& path);
 
 private:
     Q_DISABLE_COPY(SqliteFileLock)

@@ -1,0 +1,114 @@
+#include "platform/sqlite/ReplacedDatabaseFile.h"
+
+#include "base/Exceptions.h"
+#include "platform/sqlite/SqliteFileLock.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+// Where the header keeps its change counter, and the counter that its page count and other
+// fields are valid for: the two are the same in a header whose fields hold.
+constexpr off_t kChangeCounterOffset = 24;
+constexpr off_t kValidForOffset = 92;
+constexpr off_t kHeaderSize = 100;
+using Counter = std::array<uchar, 4>;
+
+[[noreturn]] void failWithSystemReason(int error)
+{
+    throw base::IOException(base::systemReason(error));
+}
+
+// The file's counter; zero where it has none, as the engine reads a short header.
+quint32 changeCounterOf(int descriptor)
+{
+    Counter bytes{};
+    if (descriptor >= 0 &&
+        ::pread(descriptor, bytes.data(), bytes.size(), kChangeCounterOffset) < 0) {
+        failWithSystemReason(errno);
+    }
+    return qFromBigEndian<quint32>(bytes.data());
+}
+
+// Leaves a file too short for a header alone: an empty database has none.
+void writeChangeCounter(const QString& path, quint32 counter)
+{
+    Counter bytes{};
+    qToBigEndian(counter, bytes.data());
+    const auto size = ssize_t(bytes.size());
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    struct stat status {};
+    const bool done =
+        descriptor >= 0 && ::fstat(descriptor, &status) == 0 &&
+        (status.st_size < kHeaderSize ||
+         (::pwrite(descriptor, bytes.data(), bytes.size(), kChangeCounterOffset) == size &&
+          ::pwrite(descriptor, bytes.data(), bytes.size(), kValidForOffset) == size));
+    const int error = errno;
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    if (!done) {
+        failWithSystemReason(error);
+    }
+}
+} // namespace
+
+ReplacedDatabaseFile::ReplacedDatabaseFile(const QString& path) : m_path(path)
+{
+    // A connection in WAL mode stays for as long as its program runs: no use waiting. It may
+    // run on after its file was removed.
+    if (SqliteFileLock::sharedMemoryInUse(path + QStringLiteral("-shm"))) {
+        throw base::DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), SQLITE_BUSY);
+    }
+    // For writing, as the lock of a writer needs.
+    m_descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_descriptor < 0 && errno == ENOENT) {
+        return;
+    }
+    if (m_descriptor < 0) {
+        failWithSystemReason(errno);
+    }
+    try {
+        m_lock = std::make_unique<SqliteFileLock>(m_descriptor, SqliteFileLock::Kind::Exclusive);
+    } catch (...) {
+        ::close(m_descriptor);
+        throw;
+    }
+}
+
+ReplacedDatabaseFile::~ReplacedDatabaseFile()
+{
+    m_lock.reset();
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+    }
+}
+
+void ReplacedDatabaseFile::removeSideFiles() const
+{
+    for (const char* suffix : kSideFiles) {
+        const QByteArray side = QFile::encodeName(m_path + QLatin1String(suffix));
+        // Beside a file whose name is close to the limit, there can be none.
+        if (::unlink(side.constData()) != 0 && errno != ENOENT && errno != ENAMETOOLONG) {
+            failWithSystemReason(errno);
+        }
+    }
+}
+
+void ReplacedDatabaseFile::passChangeCounterTo(const QString& newFile) const
+{
+    // Unsigned, so the counter wraps as the engine's does.
+    writeChangeCounter(newFile, changeCounterOf(m_descriptor) + 1);
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+class SqliteFileLock;
+
+// An existing database file that a new file is about to replace, held under the exclusive
+// lock a SQLite writer takes to commit, so that no connection of another program starts on
+// it while the object lives. A file that another program has open (it holds one of SQLite's
+// locks on it, or a connection in WAL mode runs on its -shm) is refused with
+// DatabaseException "database is locked", once a lock has lasted the busy timeout. A path
+// with no file has nothing to hold, but may still have side files. Other failures throw
+// IOException with the system's reason.
+class ReplacedDatabaseFile {
+public:
+    explicit ReplacedDatabaseFile(const QString& path);
+    ~ReplacedDatabaseFile();
+
+    // Removes the journal, write-ahead log and shared memory beside the file. No program runs
+    // on them any more, and the engine would pair them with the new file.
+    void removeSideFiles() const;
+    // Gives the database file at the path the change counter one past this file's. A
+    // connection of another program that has this file open but idle keeps its cached pages
+    // at its next read while the counter stays the same, as it could where the new content is
+    // written into this file.
+    void passChangeCounterTo(const QString& newFile) const;
+
+private:
+    Q_DISABLE_COPY(ReplacedDatabaseFile)
+
+    QString m_path;
+    int m_descriptor = -1;
+    std::unique_ptr<SqliteFileLock> m_lock;
+};
+
+} // namespace platform
