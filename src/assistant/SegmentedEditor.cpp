@@ -4,6 +4,8 @@
 #include "assistant/WrapMarks.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -63,6 +65,7 @@ protected:
 template <class Area> SegmentedEditor::Access accessTo(Area& area)
 {
     return {[&area] { return area.textCursor(); },
+            [&area](const QPoint& at) { return area.cursorForPosition(at); },
             [&area](const QTextCursor& cursor) {
                 area.setTextCursor(cursor);
                 area.ensureCursorVisible();
@@ -87,8 +90,8 @@ SegmentedEditor::SegmentedEditor(QTextEdit& area, bool breakLongWords)
 {
 }
 
-SegmentedEditor::SegmentedEditor(QWidget& area, QTextDocument& view, bool breakLongWords,
-                                 Access access)
+SegmentedEditor::SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view,
+                                 bool breakLongWords, Access access)
     : m_area(area), m_view(view), m_breakLongWords(breakLongWords), m_access(std::move(access))
 {
     // The area's own history would hold its segments: the text keeps the one that counts.
@@ -97,6 +100,7 @@ SegmentedEditor::SegmentedEditor(QWidget& area, QTextDocument& view, bool breakL
     connect(&m_text, &QTextDocument::contentsChange, this, &SegmentedEditor::textChanged);
     connect(&m_view, &QTextDocument::contentsChange, this, &SegmentedEditor::areaChanged);
     setPlainText(m_view.toRawText());
+    m_area.viewport()->installEventFilter(this);
 }
 
 // ---- the text as a whole
@@ -383,6 +387,45 @@ bool SegmentedEditor::edit(const QKeyEvent& event)
         return false;
     }
     showCursor(cursor);
+    return true;
+}
+
+bool SegmentedEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_area.viewport() || event->type() != QEvent::Drop) {
+        return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!moveDropped(*drop)) {
+        return false;
+    }
+    drop->acceptProposedAction();
+    // The area still shows where the text would go.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(m_area.viewport(), &leave);
+    return true;
+}
+
+// Text dragged within the area: Qt would take the selection out of the area's document
+// before it inserts, which the text could not follow. As a plain editor does, the selection
+// goes and the text comes in one step.
+bool SegmentedEditor::moveDropped(const QDropEvent& drop)
+{
+    const QMimeData* source = drop.mimeData();
+    if (drop.source() != m_area.viewport() || m_access.readOnly() || !source ||
+        !source->hasText()) {
+        return false;
+    }
+    QTextCursor selection = textCursor();
+    QTextCursor insertion(&m_text);
+    insertion.setPosition(toText(m_access.cursorAt(drop.position().toPoint()).position()));
+    insertion.beginEditBlock();
+    if (drop.dropAction() == Qt::MoveAction) {
+        selection.removeSelectedText();
+    }
+    insertion.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+    insertion.endEditBlock();
+    showCursor(insertion);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+class QAbstractScrollArea;
+class QDropEvent;
 class QKeyEvent;
 class QMimeData;
 class QPlainTextEdit;
@@ -47,12 +49,17 @@ public:
     // What the editor asks of its area.
     struct Access {
         std::function<QTextCursor()> cursor;
+        std::function<QTextCursor(const QPoint&)> cursorAt;
         std::function<void(const QTextCursor&)> setCursor;
         std::function<bool()> readOnly;
     };
 
 private:
-    SegmentedEditor(QWidget& area, QTextDocument& view, bool breakLongWords, Access access);
+    SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view, bool breakLongWords,
+                    Access access);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool moveDropped(const QDropEvent& drop);
 
     void takeAreaFont() const;
     // Positions in the text and in the area's document.
@@ -81,7 +88,7 @@ private:
     void copyFromArea(QTextCursor& cursor, int from, int to) const;
     void tidyArea();
 
-    QWidget& m_area;
+    QAbstractScrollArea& m_area;
     QTextDocument& m_view;
     // Cursors, which reading the text takes too, need a document that may change.
     mutable QTextDocument m_text;
