@@ -186,7 +186,7 @@ QStringList sideFiles(const QString& path)
     QStringList files;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         if (QFileInfo::exists(path + suffix)) {
-            files << suffix + u' ' +
+            files << QLatin1String(suffix) + u' ' +
                          QCryptographicHash::hash(fileBytes(path + suffix),
                                                   QCryptographicHash::Sha256)
                              .toHex();
