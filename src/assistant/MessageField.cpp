@@ -24,12 +24,12 @@ void MessageField::clear()
 
 bool MessageField::isUndoAvailable() const
 {
-    return !isReadOnly() && m_editor.text().isUndoAvailable();
+    return m_editor.canUndo();
 }
 
 bool MessageField::isRedoAvailable() const
 {
-    return !isReadOnly() && m_editor.text().isRedoAvailable();
+    return m_editor.canRedo();
 }
 
 void MessageField::undo()

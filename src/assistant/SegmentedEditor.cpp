@@ -105,6 +105,16 @@ SegmentedEditor::SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view,
 
 // ---- the text as a whole
 
+bool SegmentedEditor::canUndo() const
+{
+    return !m_access.readOnly() && m_text.isUndoAvailable();
+}
+
+bool SegmentedEditor::canRedo() const
+{
+    return !m_access.readOnly() && m_text.isRedoAvailable();
+}
+
 const QTextDocument& SegmentedEditor::text() const
 {
     takeAreaFont();
@@ -446,35 +456,35 @@ void SegmentedEditor::removeForward(QTextCursor& cursor, int end)
 
 void SegmentedEditor::textChanged(int from, int removed, int added)
 {
-    if (m_following) {
-        return;
+    if (!m_following) {
+        redraw(toView(from), toView(from + removed), from,
+               std::min(from + added, m_text.characterCount() - 1));
     }
-    const QScopedValueRollback rendering(m_rendering, true);
-    const int last = m_text.characterCount() - 1;
-    QTextCursor view(&m_view);
-    view.beginEditBlock();
-    view.setPosition(toView(from));
-    view.setPosition(toView(from + removed), QTextCursor::KeepAnchor);
-    view.removeSelectedText();
-    const int start = view.position();
-    render(view, from, std::min(from + added, last));
-    QTextCursor tidying(view);
-    segments::tidy(tidying, start, view.position());
-    view.endEditBlock();
 }
 
 void SegmentedEditor::renderAll()
 {
+    redraw(0, m_view.characterCount() - 1, 0, m_text.characterCount() - 1);
+}
+
+// Puts [from, to) of the text in the place of [viewFrom, viewTo) of the area's document.
+void SegmentedEditor::redraw(int viewFrom, int viewTo, int from, int to)
+{
     const QScopedValueRollback rendering(m_rendering, true);
     QTextCursor view(&m_view);
     view.beginEditBlock();
-    view.select(QTextCursor::Document);
+    view.setPosition(viewFrom);
+    view.setPosition(viewTo, QTextCursor::KeepAnchor);
     view.removeSelectedText();
-    view.setBlockFormat(ownBlockFormat(m_text.firstBlock().blockFormat()));
-    view.setBlockCharFormat(m_text.firstBlock().charFormat());
-    render(view, 0, m_text.characterCount() - 1);
+    if (from == 0) {
+        // The first paragraph has no separator before it to carry its formats.
+        view.setBlockFormat(ownBlockFormat(m_text.firstBlock().blockFormat()));
+        view.setBlockCharFormat(m_text.firstBlock().charFormat());
+    }
+    const int start = view.position();
+    render(view, from, to);
     QTextCursor tidying(view);
-    segments::tidy(tidying, 0, view.position());
+    segments::tidy(tidying, start, view.position());
     view.endEditBlock();
 }
 

@@ -45,6 +45,9 @@ public:
     bool keyPress(const QKeyEvent& event);
     void undo();
     void redo();
+    // Whether Undo or Redo would change an editable area's text.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // What the editor asks of its area.
     struct Access {
@@ -79,6 +82,7 @@ private:
 
     void textChanged(int from, int removed, int added);
     void renderAll();
+    void redraw(int viewFrom, int viewTo, int from, int to);
     void render(QTextCursor& view, int from, int to);
     void areaChanged(int from, int removed, int added);
     void

@@ -21,12 +21,12 @@ void TranscriptArea::clear()
 
 bool TranscriptArea::isUndoAvailable() const
 {
-    return !isReadOnly() && m_editor.text().isUndoAvailable();
+    return m_editor.canUndo();
 }
 
 bool TranscriptArea::isRedoAvailable() const
 {
-    return !isReadOnly() && m_editor.text().isRedoAvailable();
+    return m_editor.canRedo();
 }
 
 void TranscriptArea::undo()

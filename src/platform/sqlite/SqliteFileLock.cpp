@@ -34,6 +34,13 @@ struct flock range(short type, off_t start, off_t length)
     return lock;
 }
 
+// Whether another open file holds a lock on the byte.
+bool heldByAnother(int descriptor, off_t byte)
+{
+    struct flock probe = range(F_WRLCK, byte, 1);
+    return ::fcntl(descriptor, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
 // False while another holds a conflicting lock; true when locked, or when the file system
 // has no locks.
 bool tryLock(int descriptor, struct flock lock)
@@ -90,8 +97,7 @@ SqliteFileLock::~SqliteFileLock()
 
 bool SqliteFileLock::writerActive(int descriptor)
 {
-    struct flock probe = range(F_WRLCK, kReservedByte, 1);
-    return ::fcntl(descriptor, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    return heldByAnother(descriptor, kReservedByte);
 }
 
 bool SqliteFileLock::sharedMemoryInUse(const QString& path)
@@ -102,8 +108,7 @@ bool SqliteFileLock::sharedMemoryInUse(const QString& path)
     if (descriptor < 0) {
         return errno != ENOENT && errno != ENAMETOOLONG;
     }
-    struct flock probe = range(F_WRLCK, kSharedMemoryInUseByte, 1);
-    const bool inUse = ::fcntl(descriptor, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    const bool inUse = heldByAnother(descriptor, kSharedMemoryInUseByte);
     ::close(descriptor);
     return inUse;
 }
