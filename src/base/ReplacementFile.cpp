@@ -35,6 +35,12 @@ constexpr int kMostLinkHops = 40;
 const char* const kAccessAcl = "system.posix_acl_access";
 // How much of the new content a write into the target copies at a time.
 constexpr qsizetype kCopyBlock = 64 * 1024;
+// What marks the complete copy kept beside a target while the new content is written into it.
+const QString kKeptMark = QStringLiteral(" (new copy");
+// The longest file name the system takes, in bytes.
+constexpr qsizetype kLongestName = NAME_MAX;
+// Gives up on numbering kept copies after as many taken names.
+constexpr int kMostKeptNumbers = 1000;
 
 fs::path toPath(const QString& path)
 {
@@ -144,6 +150,37 @@ int copyOver(int from, int to)
     }
 }
 
+// Puts the file's name on the disk, so that it outlives a failing system as its content does.
+void syncFolder(const QString& folder)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+// Gives the file a second name, which must not be taken yet. Zero, or the system's error number.
+int renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    // Some file systems cannot refuse to replace within a rename; a link never replaces.
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    if (::link(source.constData(), destination.constData()) != 0) {
+        return errno;
+    }
+    ::unlink(source.constData());
+    return 0;
+}
+
 // Refuses a target that an output may not replace; the check stats only and never opens it.
 void refuseToReplace(const QString& target, const struct stat& status)
 {
@@ -203,8 +240,10 @@ ReplacementFile::~ReplacementFile()
 
 void ReplacementFile::removeTemporaryFile()
 {
-    if (!m_path.isEmpty()) {
-        ::unlink(QFile::encodeName(m_path).constData());
+    if (!m_path.isEmpty() && ::unlink(QFile::encodeName(m_path).constData()) != 0 &&
+        errno != ENOENT) {
+        DebugLog(QStringLiteral("Could not remove ") + m_path + QStringLiteral(": ") +
+                 systemReason(errno));
     }
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
@@ -251,6 +290,14 @@ void ReplacementFile::writeIntoTarget()
     if (target < 0) {
         throw IOException(systemReason(errno));
     }
+    // From the first byte on, the target may be torn: the whole new content must outlive
+    // this run, under a name that the user sees and a start never removes.
+    try {
+        keepBesideTarget();
+    } catch (const IOException&) {
+        ::close(target);
+        throw;
+    }
     const int error = copyOver(m_descriptor, target);
     ::close(target);
     if (error != 0) {
@@ -262,6 +309,22 @@ void ReplacementFile::writeIntoTarget()
                            "kept in %2")
                 .arg(systemReason(error), kept));
     }
+}
+
+void ReplacementFile::keepBesideTarget()
+{
+    const QString folder = QFileInfo(m_target).path();
+    int error = EEXIST;
+    for (int number = 1; error == EEXIST && number <= kMostKeptNumbers; ++number) {
+        const QString kept = QDir(folder).filePath(keptName(m_target, number));
+        error = renameWithoutReplacing(m_path, kept);
+        if (error == 0) {
+            m_path = kept;
+            syncFolder(folder);
+            return;
+        }
+    }
+    throw IOException(systemReason(error));
 }
 
 void ReplacementFile::takeOverTargetPermissions(const struct stat& status)
@@ -313,6 +376,30 @@ QString ReplacementFile::resolvedTarget(const QString& path)
         current = link.is_absolute() ? link : current.parent_path() / link;
     }
     return fromPath(current);
+}
+
+QString ReplacementFile::keptName(const QString& target, int number)
+{
+    const QFileInfo info(target);
+    QString base = info.completeBaseName();
+    QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    if (base.isEmpty()) {
+        std::swap(base, suffix); // ".profile" has a suffix only
+    }
+    while (base.startsWith(u'.')) {
+        base.remove(0, 1);
+    }
+    const QString mark =
+        kKeptMark + (number > 1 ? u' ' + QString::number(number) : QString()) + u')';
+    // A suffix that leaves no room for the mark is no type a program knows.
+    if (QFile::encodeName(mark + suffix).size() >= kLongestName) {
+        base += suffix;
+        suffix.clear();
+    }
+    while (!base.isEmpty() && QFile::encodeName(base + mark + suffix).size() > kLongestName) {
+        base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+    }
+    return base + mark + suffix;
 }
 
 void ReplacementFile::removeLeftovers(const QString& folder)

@@ -15,9 +15,11 @@ namespace base {
 // regular file, is refused at once. Commit renames it over that file, which it replaces with
 // the old file's owner, group, mode and ACL; a file never committed is removed. Where the user
 // cannot give a file the old owner and group (only root may give a file away), commit writes
-// the new content into the old file instead, and a failure there keeps the temporary file, which
-// still holds the whole content, and names it. While it lives, it is locked, so another start
-// of the program leaves it alone. Failures throw IOException with the system's reason.
+// the new content into the old file instead. Before that write begins, the temporary file takes
+// a visible name beside the target ("Recipes (new copy).sqlite") that no start of the program
+// removes; it goes once the write succeeded, and a failure names it. While the temporary file
+// lives, it is locked, so another start of the program leaves it alone. Failures throw
+// IOException with the system's reason.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const QString& target);
@@ -42,6 +44,11 @@ public:
     // The file a save to the path replaces: links followed, dangling ones included, and the
     // folder made absolute and free of links and "..".
     static QString resolvedTarget(const QString& path);
+    // The name, beside the target, of the complete copy kept while the new content is written
+    // into the target: "Recipes.sqlite" keeps it as "Recipes (new copy).sqlite", then, where
+    // that is taken, as number 2 "Recipes (new copy 2).sqlite" and so on. Never hidden, and
+    // shortened where it would be too long for the system.
+    static QString keptName(const QString& target, int number);
     // Removes temporary files of this kind that an ended run left in the folder (a killed
     // program cannot remove its own); files in use by a running program stay.
     static void removeLeftovers(const QString& folder);
@@ -50,6 +57,8 @@ private:
     void takeOverTargetPermissions(const struct stat& status);
     // Copies the new content over the target's, which keeps the target's owner and rights.
     void writeIntoTarget();
+    // Gives the temporary file, which holds the whole new content, its name for the user.
+    void keepBesideTarget();
     void removeTemporaryFile();
 
     QString m_target;

@@ -148,17 +148,18 @@ TEST_F(ReplacementOfAnotherUsersFile, KeepsItsOwnerWhoeverSaves)
 }
 
 // A user who cannot give the new file the target's owner writes into the target itself; a
-// failure there must not lose the new content.
+// failure there must not lose the new content, which lies beside the target under a name that
+// the user sees and a start leaves alone.
 TEST_F(ReplacementOfAnotherUsersFile, AFailedWriteIntoItKeepsTheWholeNewContent)
 {
     const QByteArray content(4096, 'n');
-    QString kept;
+    const QString kept = temp.filePath("target (new copy 2)");
+    writeBytes(temp.filePath("target (new copy)"), "the user's own file");
     QString message;
     {
         const ActingAs user(kNobody, kNogroup);
         ReplacementFile file(target);
         file.write(content);
-        kept = file.path();
         const FileSizeLimit limit(512);
         try {
             file.commit();
@@ -166,12 +167,41 @@ TEST_F(ReplacementOfAnotherUsersFile, AFailedWriteIntoItKeepsTheWholeNewContent)
             message = e.Message;
         }
     }
+    ReplacementFile::removeLeftovers(temp.path());
     EXPECT_EQ(message.toStdString(),
               (FileSizeLimit::reason() +
                ". The file was written only in part; the whole new content is kept in " + kept)
                   .toStdString());
     EXPECT_EQ(fileBytes(kept), content);
+    EXPECT_EQ(fileBytes(temp.filePath("target (new copy)")), "the user's own file");
     EXPECT_EQ(status().st_uid, kDaemon);
+}
+
+TEST(ReplacementFileTest, AKeptCopyIsNamedForTheUserWithinTheSystemsLimit)
+{
+    const QString longest(255 - 4, u'l');
+    const QString emoji = QStringLiteral("\U0001F35C");
+    const struct {
+        QString target;
+        int number;
+        QString kept;
+    } cases[] = {
+        {"Recipes.sqlite", 1, "Recipes (new copy).sqlite"},
+        {"Recipes.sqlite", 3, "Recipes (new copy 3).sqlite"},
+        {"soup.tar.gz", 1, "soup.tar (new copy).gz"},
+        {"notes", 1, "notes (new copy)"},
+        {".hidden.sqlite", 1, "hidden (new copy).sqlite"},
+        {".profile", 1, "profile (new copy)"},
+        {longest + ".pdf", 1, QString(255 - 4 - 11, u'l') + " (new copy).pdf"},
+        {"a." + longest, 1, "a." + QString(255 - 2 - 11, u'l') + " (new copy)"},
+        // Four bytes too many: a character that takes two units goes whole.
+        {"a" + QString(60, u' ').replace(u' ', emoji) + ".sqlite", 1,
+         "a" + QString(59, u' ').replace(u' ', emoji) + " (new copy).sqlite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(ReplacementFile::keptName(c.target, c.number), c.kept);
+    }
 }
 
 TEST(ReplacementFileTest, AStartNeverTakesAFileBetweenItsMakingAndItsLock)

@@ -128,7 +128,8 @@ TEST_F(HtmlExportTest, HostileValuesRenderAsTextInABrowser)
                    "--disable-component-update", "--disable-sync", "--no-first-run",
                    "--user-data-dir=" + dataPath(QStringLiteral("browser-profile")), "--dump-dom",
                    QUrl::fromLocalFile(path).toString()});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    // A first start on a loaded machine can take minutes: CTest's own time-out bounds it.
+    ASSERT_TRUE(process.waitForFinished(-1));
     const QString dom = QString::fromUtf8(process.readAllStandardOutput());
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("<title>Recipe: &lt;script&gt;")));

@@ -173,7 +173,8 @@ TEST(RtfWriter, CommonReadersReadTheTextBackExactly)
     const auto run = [](const QString& program, const QStringList& arguments) {
         QProcess process;
         process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+        // A first start on a loaded machine can take minutes: CTest's own time-out bounds it.
+        EXPECT_TRUE(process.waitForFinished(-1)) << program.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput());
     };

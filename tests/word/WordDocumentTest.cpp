@@ -379,7 +379,8 @@ TEST_F(WordDocumentTest, PythonDocxReadsTheDocument)
                        "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n");
     QProcess process;
     process.start(python, {QStringLiteral("-c"), script, target()});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    // A first start on a loaded machine can take minutes: CTest's own time-out bounds it.
+    ASSERT_TRUE(process.waitForFinished(-1));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));

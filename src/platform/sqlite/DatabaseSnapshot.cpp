@@ -59,7 +59,7 @@ void DatabaseSnapshot::commit()
     // before any of it is written into the old file, whose journal would spoil it.
     const ReplacedDatabaseFile old(m_copy->target());
     // Before the commit puts the copy on the disk.
-    old.passChangeCounterTo(m_copy->path());
+    old.passCountersTo(m_copy->path());
     m_copy->commit([&old] { old.removeSideFiles(); });
 }
 

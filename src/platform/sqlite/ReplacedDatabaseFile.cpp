@@ -16,10 +16,12 @@ namespace platform {
 
 namespace {
 const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
-// Where the header keeps its change counter, and the counter that its page count and other
-// fields are valid for: the two are the same in a header whose fields hold.
+// Where the header keeps its change counter, the counter that its page count and other
+// fields are valid for (the two are the same in a header whose fields hold), and the schema
+// cookie.
 constexpr off_t kChangeCounterOffset = 24;
 constexpr off_t kValidForOffset = 92;
+constexpr off_t kSchemaCookieOffset = 40;
 constexpr off_t kHeaderSize = 100;
 using Counter = std::array<uchar, 4>;
 
@@ -28,30 +30,33 @@ using Counter = std::array<uchar, 4>;
     throw base::IOException(base::systemReason(error));
 }
 
-// The file's counter; zero where it has none, as the engine reads a short header.
-quint32 changeCounterOf(int descriptor)
+// A counter of the file's header; zero where it has none, as the engine reads a short header.
+quint32 counterOf(int descriptor, off_t offset)
 {
     Counter bytes{};
-    if (descriptor >= 0 &&
-        ::pread(descriptor, bytes.data(), bytes.size(), kChangeCounterOffset) < 0) {
+    if (descriptor >= 0 && ::pread(descriptor, bytes.data(), bytes.size(), offset) < 0) {
         failWithSystemReason(errno);
     }
     return qFromBigEndian<quint32>(bytes.data());
 }
 
-// Leaves a file too short for a header alone: an empty database has none.
-void writeChangeCounter(const QString& path, quint32 counter)
+bool writeCounter(int descriptor, off_t offset, quint32 counter)
 {
     Counter bytes{};
     qToBigEndian(counter, bytes.data());
-    const auto size = ssize_t(bytes.size());
+    return ::pwrite(descriptor, bytes.data(), bytes.size(), offset) == ssize_t(bytes.size());
+}
+
+// Leaves a file too short for a header alone: an empty database has none.
+void writeCounters(const QString& path, quint32 changeCounter, quint32 schemaCookie)
+{
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     struct stat status {};
-    const bool done =
-        descriptor >= 0 && ::fstat(descriptor, &status) == 0 &&
-        (status.st_size < kHeaderSize ||
-         (::pwrite(descriptor, bytes.data(), bytes.size(), kChangeCounterOffset) == size &&
-          ::pwrite(descriptor, bytes.data(), bytes.size(), kValidForOffset) == size));
+    const bool done = descriptor >= 0 && ::fstat(descriptor, &status) == 0 &&
+                      (status.st_size < kHeaderSize ||
+                       (writeCounter(descriptor, kChangeCounterOffset, changeCounter) &&
+                        writeCounter(descriptor, kValidForOffset, changeCounter) &&
+                        writeCounter(descriptor, kSchemaCookieOffset, schemaCookie)));
     const int error = errno;
     if (descriptor >= 0) {
         ::close(descriptor);
@@ -105,10 +110,11 @@ void ReplacedDatabaseFile::removeSideFiles() const
     }
 }
 
-void ReplacedDatabaseFile::passChangeCounterTo(const QString& newFile) const
+void ReplacedDatabaseFile::passCountersTo(const QString& newFile) const
 {
-    // Unsigned, so the counter wraps as the engine's does.
-    writeChangeCounter(newFile, changeCounterOf(m_descriptor) + 1);
+    // Unsigned, so the counters wrap as the engine's do.
+    writeCounters(newFile, counterOf(m_descriptor, kChangeCounterOffset) + 1,
+                  counterOf(m_descriptor, kSchemaCookieOffset) + 1);
 }
 
 } // namespace platform

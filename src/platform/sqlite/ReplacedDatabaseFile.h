@@ -22,11 +22,12 @@ public:
     // Removes the journal, write-ahead log and shared memory beside the file. No program runs
     // on them any more, and the engine would pair them with the new file.
     void removeSideFiles() const;
-    // Gives the database file at the path the change counter one past this file's. A
-    // connection of another program that has this file open but idle keeps its cached pages
-    // at its next read while the counter stays the same, as it could where the new content is
-    // written into this file.
-    void passChangeCounterTo(const QString& newFile) const;
+    // Gives the database file at the path a change counter and a schema cookie one past this
+    // file's. A connection of another program that has this file open but idle would keep its
+    // cached pages at its next read while the counter stays the same, and its cached layout of
+    // tables while the cookie does, as they could where the new content is written into this
+    // file. Every other field it keeps from a read is read again with the first page.
+    void passCountersTo(const QString& newFile) const;
 
 private:
     Q_DISABLE_COPY(ReplacedDatabaseFile)

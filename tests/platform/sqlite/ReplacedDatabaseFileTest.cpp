@@ -55,38 +55,45 @@ QByteArray bigEndian(quint32 value)
 } // namespace
 
 // A connection that has the old file open but idle tells new content written into it by the
-// counter alone, so the new file's header counts one past the old file's, and stays valid.
+// change counter and the schema cookie alone, so the new file's header counts one past the old
+// file's in both, and stays valid.
 TEST(ReplacedDatabaseFileTest, TheNewFileCountsOnePastTheOldOne)
 {
     const QTemporaryDir folder;
     const QString old = folder.filePath("old.sqlite");
     const QString made = folder.filePath("new.sqlite");
+    struct Counters {
+        quint32 change;
+        quint32 cookie;
+    };
     const struct {
         const char* label;
-        std::optional<quint32> counter; // the old file's; none: no old file
-        quint32 expected;
+        std::optional<Counters> old; // none: no old file
+        Counters expected;
     } cases[] = {
-        {"counted", 0x01020304, 0x01020305},
-        {"at the largest counter", 0xffffffff, 0},
-        {"no old file", std::nullopt, 1},
+        {"counted", Counters{0x01020304, 7}, {0x01020305, 8}},
+        {"at the largest counters", Counters{0xffffffff, 0xffffffff}, {0, 0}},
+        {"no old file", std::nullopt, {1, 1}},
+    };
+    const auto withCounters = [](QByteArray bytes, Counters counters) {
+        return bytes.replace(24, 4, bigEndian(counters.change))
+            .replace(92, 4, bigEndian(counters.change))
+            .replace(40, 4, bigEndian(counters.cookie));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         QFile::remove(old);
-        if (c.counter) {
-            QByteArray bytes = fileBytes(databaseFile(old, "old"));
-            bytes.replace(24, 4, bigEndian(*c.counter)).replace(92, 4, bigEndian(*c.counter));
-            writeBytes(old, bytes);
+        if (c.old) {
+            writeBytes(old, withCounters(fileBytes(databaseFile(old, "old")), *c.old));
         }
         QFile::remove(made);
-        QByteArray content = fileBytes(databaseFile(made, "new"));
-        platform::ReplacedDatabaseFile(old).passChangeCounterTo(made);
-        content.replace(24, 4, bigEndian(c.expected)).replace(92, 4, bigEndian(c.expected));
-        EXPECT_EQ(fileBytes(made), content);
+        const QByteArray content = fileBytes(databaseFile(made, "new"));
+        platform::ReplacedDatabaseFile(old).passCountersTo(made);
+        EXPECT_EQ(fileBytes(made), withCounters(content, c.expected));
         EXPECT_EQ(readByAnotherProgram(made, "new"), 0);
     }
     writeBytes(made, {});
-    platform::ReplacedDatabaseFile(old).passChangeCounterTo(made);
+    platform::ReplacedDatabaseFile(old).passCountersTo(made);
     EXPECT_EQ(fileBytes(made), QByteArray()) << "an empty database has no header to count in";
 }
 
