@@ -24,6 +24,7 @@
 #include "store/LookupStore.h"
 #include "store/RecipeSchema.h"
 #include "store/RecipeStore.h"
+#include "store/SqlText.h"
 #include "word/WordExportAction.h"
 
 #include <QAction>
@@ -283,7 +284,8 @@ void MainWindow::LoadRecipeList()
         std::vector<platform::ListCell> cells = lstRecipes->reusableCells();
         RecipeStore(*db).visitSummaries(
             category > 0 ? std::optional(popCategoryFilter->rowValueAt(category)) : std::nullopt,
-            txtSearch->text().trimmed(),
+            // LIKE ends a pattern at its first U+0000: the search drops them, as typed values do.
+            withoutNul(txtSearch->text(), QStringLiteral("typed search text")).trimmed(),
             [&cells](const RecipeSummary& recipe) { appendListCells(cells, recipe); });
         lstRecipes->setCells(std::move(cells));
         DebugLog(QStringLiteral("Loaded %1 recipes").arg(lstRecipes->rowCount()));

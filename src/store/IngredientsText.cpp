@@ -25,8 +25,8 @@ QString objectText(const IngredientEntry& row)
 }
 
 // Cuts the array body at the commas that stand outside every object and string, and hands
-// each piece to `take`.
-template <typename Take> void cutObjectTexts(QStringView body, Take&& take)
+// each piece to `take`. True when the body ends outside every object and string, as it began.
+template <typename Take> bool cutObjectTexts(QStringView body, Take&& take)
 {
     int depth = 0;
     bool inString = false;
@@ -53,12 +53,20 @@ template <typename Take> void cutObjectTexts(QStringView body, Take&& take)
     if (start < body.size()) {
         take(body.sliced(start));
     }
+    return depth == 0 && !inString;
 }
 
 // A piece of nothing but white space beside a comma holds no ingredient.
 bool isEmptyPiece(QStringView piece)
 {
     return piece.trimmed().isEmpty();
+}
+
+// Whether an object text read back beside others is again the one piece it was: not blank, and
+// leaving no object or string open, so the commas around it still cut.
+bool readsBackAlone(QStringView object)
+{
+    return !isEmptyPiece(object) && cutObjectTexts(object, [](QStringView) {});
 }
 
 QChar unescaped(QChar c)
@@ -259,7 +267,7 @@ QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
         DebugLog(QStringLiteral("Read ingredient: ") + row.name + QStringLiteral(", ") +
                  row.quantity + u' ' + row.unit);
         const std::optional<QString> stored = storedObjects.value(i);
-        objects.append(stored ? *stored : objectText(row));
+        objects.append(stored && readsBackAlone(*stored) ? *stored : objectText(row));
         DebugLog(QStringLiteral("Added JSON object for ingredient: ") + row.name);
     }
     const QString text = u'[' + objects.join(u',') + u']';

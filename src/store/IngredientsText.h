@@ -39,7 +39,9 @@ QString EscapeJSONString(const QString& text);
 
 // Writes the ingredients text for the rows, with the writer's debug lines. `storedObjects` holds,
 // row by row, the object text a row was read from while the user left it as read: such a row is
-// written as that text, byte for byte, and a row without one takes the writer's form.
+// written as that text, byte for byte, and a row without one takes the writer's form. So does a
+// row whose text would not read back as that one row beside the others: a blank one, or one
+// that leaves an object or a string open.
 QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
                               const QList<std::optional<QString>>& storedObjects = {});
 

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QVariant>
 
-// Doubles every single quote, for a value placed between single quotes in SQL text. A U+0000,
-// which no SQL literal can hold, becomes '||char(0)||', so the quoted value stays one
-// expression and keeps it.
+// Doubles every single quote, for a value placed between single quotes in SQL text. A value
+// holding U+0000, which no SQL literal can hold, becomes '||replace(replace('…','\0',char(0)),
+// '\1','\')||' with each U+0000 written as \0 and each backslash as \1: the quoted value
+// stays one expression of the same depth however many it holds.
 QString EscapeSQL(const QString& value);
 
 // The value as an SQL literal: NULL for a null value, else its text between single quotes.

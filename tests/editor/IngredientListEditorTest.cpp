@@ -70,6 +70,10 @@ TEST_F(IngredientListEditorTest, EachRowUserLeftKeepsItsOwnStoredText)
     const QString nuls = R"([{"name":"Salt"},)" + butter + "]";
     const QString pepper = R"({"id":0,"name":"Pepper","quantity":"1","unit":"pinch"})";
     const QString pepper1 = R"({"id":1,"name":"Pepper","quantity":"1","unit":"pinch"})";
+    // Texts that would not read back as their own row beside another.
+    const QString blank = R"({"id":0,"name":"","quantity":"","unit":""})";
+    const QString unclosed = R"([{"name":"Salt")";
+    const QString salt = R"({"id":0,"name":"Salt","quantity":"","unit":""})";
     const struct {
         QString stored;
         Action action;
@@ -93,6 +97,11 @@ TEST_F(IngredientListEditorTest, EachRowUserLeftKeepsItsOwnStoredText)
         {nuls, Reapply, 1, nuls},
         {nuls, Quantity, 1,
          R"([{"name":"Salt"},{"id":0,"name":"Butter","quantity":"1","unit":""}])"},
+        {"[ ]", Add, 0, "[" + blank + "," + pepper + "]"},
+        {unclosed, Add, 0, "[" + salt + "," + pepper + "]"},
+        {R"([{"name":"Salt\"}])", Add, 0, "[" + blank + "," + pepper + "]"},
+        {R"([}{"name":"Salt"}])", Add, 0, "[" + salt + "," + pepper + "]"},
+        {R"([{"name":"Salt"}}{])", Add, 0, R"([{"name":"Salt"}}{,)" + pepper + "]"},
     };
     for (const auto& c : cases) {
         editor->loadText(c.stored);

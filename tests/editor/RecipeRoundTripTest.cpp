@@ -1,4 +1,5 @@
 #include "EditorTest.h"
+#include "browser/MainWindow.h"
 #include "editor/InputWindow.h"
 #include "editor/RecipeWindow.h"
 #include "platform/sqlite/SQLiteDatabase.h"
@@ -287,5 +288,96 @@ TEST_F(RecipeRoundTripTest, RowsLikeAChangedOneKeepTheirOwnStoredText)
         })) << c.stored.toStdString();
         expected[kAllColumns.indexOf("Ingredients")] = bytesOf("Ingredients", c.written);
         EXPECT_EQ(storedBytes(id), expected) << c.stored.toStdString();
+    }
+}
+
+TEST_F(RecipeRoundTripTest, AnyNumberOfNulsSavesAndSearches)
+{
+    db().ExecuteSQL("INSERT INTO Categories (Category) VALUES ('Baking')");
+    store({"Apple Pie", "d", "[]", "", 10, 2, "", "", "Baking", 1, 1});
+    store({"Toast", "d", "[]", "", 10, 2, "", "", "Baking", 1, 1});
+    MainWindow* browser = MainWindow::instance();
+    auto listed = [browser] {
+        QStringList names;
+        for (int row = 0; row < browser->lstRecipes->rowCount(); ++row) {
+            names << browser->lstRecipes->cellTextAt(row, 1);
+        }
+        return names;
+    };
+    QStringList pies = {"Apple Pie"};
+    for (const int count : {1, 499, 500, 5000, 100000}) {
+        SCOPED_TRACE(count);
+        const QString nuls(count, QChar(0));
+        const QString name = "Pie " + QString::number(count);
+        const QString category = "Bak" + nuls + "ing";
+        db().ExecuteSQL("INSERT INTO Categories (Category) VALUES (?)", {category});
+        const QString butter = R"({"name":"B)" + nuls + R"(utter"})";
+        const qint64 id = store(
+            {name, "d", R"([{"name":"Salt"},)" + butter + "]", "", 10, 2, "", "", category, 1, 1});
+
+        // The row the user leaves keeps its U+0000 when another row changes.
+        QStringList expected = storedBytes(id);
+        EXPECT_TRUE(editAndSave(id, [](RecipeWindow* editor) {
+            editor->lstIngredients->setSelectedRowIndex(0);
+            editor->txtIngQuantity->setText("2");
+            QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+        }));
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
+        expected[kAllColumns.indexOf("Ingredients")] = bytesOf(
+            "Ingredients", R"([{"id":0,"name":"Salt","quantity":"2","unit":""},)" + butter + "]");
+        EXPECT_EQ(storedBytes(id), expected);
+
+        // The search text goes without its U+0000; the category filter matches its value to the
+        // byte, so the rows of "Baking" are not among it.
+        browser->LoadCategoryFilter();
+        browser->txtSearch->setText("P" + nuls + "ie");
+        pies.append(name);
+        pies.sort();
+        EXPECT_EQ(listed(), pies);
+        browser->popCategoryFilter->setSelectedRowIndex(
+            browser->popCategoryFilter->findText(category));
+        EXPECT_EQ(listed(), QStringList{name});
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
+    }
+}
+
+TEST_F(RecipeRoundTripTest, TheRowsShownAtOkOpenAgain)
+{
+    // Stored rows whose text, beside an added row, would no longer read back as their own.
+    const struct {
+        const char* stored;
+        const char* shown; // the name of the row it gives
+    } cases[] = {
+        {"[ ]", ""},
+        {R"([{"name":"Salt")", "Salt"},
+        {R"([{"name":"Salt"}}])", "Salt"},
+        {R"([{"name":"Salt\"}])", ""},
+    };
+    auto shownRows = [](RecipeWindow* editor) {
+        QStringList rows;
+        for (int row = 0; row < editor->lstIngredients->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 1; column <= 3; ++column) {
+                cells << editor->lstIngredients->cellTextAt(row, column);
+            }
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const qint64 id =
+            store({"Soup", "Warm", QString::fromUtf8(c.stored), "", 10, 2, "", "", "dinner", 1, 1});
+        QStringList atOk;
+        EXPECT_TRUE(editAndSave(id, [&](RecipeWindow* editor) {
+            editor->txtIngName->setText("Pepper");
+            QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+            atOk = shownRows(editor);
+        }));
+        EXPECT_EQ(atOk, QStringList({QString::fromUtf8(c.shown) + "||", "Pepper||"}));
+        RecipeWindow* editor = openEditor("Edit", id);
+        EXPECT_EQ(shownRows(editor), atOk);
+        editor->close();
+        processEvents();
     }
 }

@@ -147,17 +147,35 @@ TEST_F(RecipeStoreTest, StoresUpdatesListsAndDeletesRecipes)
 
 TEST_F(RecipeStoreTest, TextInStatementsIsStoredExactly)
 {
-    store.insertFromEditor(recipeWithNumbers("4"));
-    const qint64 id = store.lastInsertedId();
     const QString nul(QChar(0));
-    for (const QString& text : {nul, "B" + nul + "utter", "O'" + nul + "'Brien" + nul,
-                                nul + "'); DROP TABLE Recipes; --" + nul + "'"}) {
-        Recipe recipe = recipeWithNumbers("4");
-        recipe.ingredients = text;
-        store.update(recipe, id, {});
-        EXPECT_EQ(
-            db.SelectSQL("SELECT hex(Ingredients) FROM Recipes").RowAt(0).ColumnAt(0).StringValue(),
-            text.toUtf8().toHex().toUpper());
+    const QString texts[] = {
+        nul,
+        "B" + nul + "utter",
+        "O'" + nul + "'Brien" + nul,
+        nul + "'); DROP TABLE Recipes; --" + nul + "'",
+        // Backslashes, which write a U+0000 in the statement, beside one and after one.
+        "\\0" + nul + "\\1\\" + nul + "\\\\0\\",
+        QString(100000, QChar(0)) + "'\\",
+    };
+    // The statement's text is read in UTF-8 whatever the database stores its text in.
+    for (const QString encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+        SCOPED_TRACE(encoding.toStdString());
+        platform::SQLiteDatabase database;
+        database.setDatabaseFile(temp.filePath(encoding + ".sqlite"));
+        database.CreateDatabase();
+        database.ExecuteSQL("PRAGMA encoding = '" + encoding + "'");
+        database.ExecuteSQL(RecipeSchema::createStatements().first());
+        ASSERT_EQ(database.SelectSQL("PRAGMA encoding").RowAt(0).ColumnAt(0).StringValue(),
+                  encoding);
+        RecipeStore encoded(database);
+        encoded.insertFromEditor(recipeWithNumbers("4"));
+        const qint64 id = encoded.lastInsertedId();
+        for (const QString& text : texts) {
+            Recipe recipe = recipeWithNumbers("4");
+            recipe.ingredients = text;
+            encoded.update(recipe, id, {});
+            EXPECT_EQ(encoded.find(id)->ingredients, text) << text.left(20).toStdString();
+        }
+        EXPECT_EQ(encoded.count(), 1);
     }
-    EXPECT_EQ(store.count(), 1);
 }
