@@ -2,10 +2,14 @@
 // paragraph, pasted into the message field: the paste, the share of time the window is blocked
 // while the caret blinks, keys typed into the message, and after Enter how long the request
 // takes to reach a local stand-in for the service and the answer to be drawn. Keys should be
-// answered within a frame or two and the request should arrive in about a second.
+// answered within a frame or two and the request should arrive in about a second. Last, Delete
+// before and Backspace after a letter with 1,000 to 40,000 units of combining marks, in both
+// areas and in plain editors: each should cost about what it costs in the plain editor.
 // Run: build/bench/bench_long_message.
 #include "DictionaryWait.h"
 #include "app/App.h"
+#include "assistant/MessageField.h"
+#include "assistant/TranscriptArea.h"
 #include "assistant/wndConversation.h"
 #include "kits/SpellChecker.h"
 #include "platform/ApiKeyStore.h"
@@ -96,6 +100,28 @@ void measureKeys(const char* title, QAbstractScrollArea& area, Qt::Key key, cons
     std::printf("%s: %.1f ms a key on average, %.1f ms at most\n", title, total / kKeys, worst);
 }
 
+// Delete before and Backspace after one letter with marks, of each length, in one area.
+template <class Area> void measureLongLetter(const char* title, Area& area)
+{
+    for (const int units : {1000, 4000, 10000, 20000, 40000}) {
+        area.setPlainText(QStringLiteral("x a") + QString(units - 1, QChar(0x0301)) +
+                          QStringLiteral(" y"));
+        const auto putCaret = [&](int at) {
+            QTextCursor cursor = area.textCursor();
+            cursor.setPosition(at);
+            area.setTextCursor(cursor);
+        };
+        putCaret(2);
+        const double del = keyTime(area, Qt::Key_Delete, {}, Qt::NoModifier);
+        QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+        putCaret(2 + units);
+        const double backspace = keyTime(area, Qt::Key_Backspace, {}, Qt::NoModifier);
+        std::printf("%s, a letter of %d units: Delete before it %.1f ms, Backspace after it "
+                    "%.1f ms\n",
+                    title, units, del, backspace);
+    }
+}
+
 // Runs the event loop as the program does, without the pauses of QTest::qWaitFor, until
 // `done` holds; false when `ms` pass first.
 bool runUntil(const std::function<bool()>& done, int ms)
@@ -177,5 +203,17 @@ int main(int argc, char** argv)
                 Qt::ShiftModifier);
     measureKeys("Down in the message in the transcript", transcript, Qt::Key_Down, {});
     measureIdle("Caret blinking in the transcript", 2000);
+
+    measureLongLetter("Message field", *window->UserMessageTextField);
+    measureLongLetter("Transcript", *window->ResponsesTextArea);
+    // Shown, so that they are laid out and painted as the areas are.
+    QPlainTextEdit plainField;
+    plainField.resize(field.size());
+    plainField.show();
+    measureLongLetter("Plain QPlainTextEdit", plainField);
+    QTextEdit plainArea;
+    plainArea.resize(transcript.size());
+    plainArea.show();
+    measureLongLetter("Plain QTextEdit", plainArea);
     return 0;
 }

@@ -17,8 +17,10 @@ namespace {
 constexpr int kJoinsSegments = QTextFormat::UserProperty + 2;
 
 // Where the segments of a paragraph after the first begin: at the last place at most kLength
-// on where a line may wrap, or else at the last character boundary. A character longer than a
-// segment (a letter with thousands of marks) is kept whole: every cut moves forward.
+// on where a line may wrap between two characters, or else at the last character boundary. A
+// line may wrap inside a character (between a space and a joiner after it), a segment may not. A
+// character longer than a segment (a letter with thousands of marks) is kept whole: every cut
+// moves forward.
 std::vector<qsizetype> cutsOf(QStringView paragraph)
 {
     std::vector<qsizetype> cuts;
@@ -29,8 +31,15 @@ std::vector<qsizetype> cutsOf(QStringView paragraph)
         finder.setPosition(at);
         return finder.isAtBoundary() ? at : finder.toPreviousBoundary();
     };
+    const auto endsCharacter = [&](qsizetype at) {
+        characters.setPosition(at);
+        return characters.isAtBoundary();
+    };
     for (qsizetype start = 0; paragraph.size() - start > kLength;) {
         qsizetype cut = lastBoundary(lines, start + kLength);
+        while (cut > start + kLength / 2 && !endsCharacter(cut)) {
+            cut = lines.toPreviousBoundary();
+        }
         if (cut <= start + kLength / 2) {
             cut = lastBoundary(characters, start + kLength);
         }
@@ -81,6 +90,31 @@ bool joinEmptySegment(QTextCursor& cursor, const QTextBlock& block)
     if (continuesParagraph(block.next())) {
         cursor.deleteChar();
         return true;
+    }
+    return false;
+}
+
+// Whether a segment begins a character, judged by the characters on both sides of its break.
+bool beginsCharacter(const QTextBlock& segment)
+{
+    constexpr qsizetype kAround = 64;
+    const QString before = segment.previous().text().right(kAround);
+    const QString around = before + segment.text().left(kAround);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, around);
+    characters.setPosition(before.size());
+    return characters.isAtBoundary();
+}
+
+// Deletes a break before or after the block that falls inside a character, as one does once
+// marks are put at the break; false when there is none.
+bool joinSplitCharacter(QTextCursor& cursor, const QTextBlock& block)
+{
+    for (const QTextBlock& segment : {block, block.next()}) {
+        if (continuesParagraph(segment) && !beginsCharacter(segment)) {
+            cursor.setPosition(segment.position());
+            cursor.deletePreviousChar();
+            return true;
+        }
     }
     return false;
 }
@@ -153,7 +187,7 @@ void tidy(QTextCursor& cursor, int from, int to)
     int at = document.findBlock(from).position();
     for (QTextBlock block = document.findBlock(at);
          block.isValid() && block.position() <= end.position(); block = document.findBlock(at)) {
-        if (joinEmptySegment(cursor, block)) {
+        if (joinEmptySegment(cursor, block) || joinSplitCharacter(cursor, block)) {
             // The block it was joined to is looked at again.
             at = cursor.block().position();
             continue;

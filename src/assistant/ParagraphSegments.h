@@ -19,7 +19,8 @@ constexpr qsizetype kLength = 8000;
 bool continuesParagraph(const QTextBlock& block);
 // After a change of [from, to] in the area: cuts the paragraphs there that grew too long, joins
 // a segment the change emptied to its neighbour, so no empty line shows that the text lacks, and
-// draws every segment of a paragraph in the paragraph's direction, as one block would be.
+// one whose break the change left inside a character, and draws every segment of a paragraph in
+// the paragraph's direction, as one block would be.
 void tidy(QTextCursor& cursor, int from, int to);
 
 } // namespace segments

@@ -1,18 +1,14 @@
 #include "assistant/SegmentedEditor.h"
 
-#include "assistant/ParagraphSegments.h"
-#include "assistant/WrapMarks.h"
-
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QScopedValueRollback>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -60,45 +56,14 @@ public:
 protected:
     void documentChanged(int, int, int) override {}
 };
-
-// QPlainTextEdit and QTextEdit share these calls, but no base class that has them.
-template <class Area> SegmentedEditor::Access accessTo(Area& area)
-{
-    return {[&area] { return area.textCursor(); },
-            [&area](const QPoint& at) { return area.cursorForPosition(at); },
-            [&area](const QTextCursor& cursor) {
-                area.setTextCursor(cursor);
-                area.ensureCursorVisible();
-            },
-            [&area] { return area.isReadOnly(); }};
-}
-
-QTextBlockFormat ownBlockFormat(QTextBlockFormat format)
-{
-    format.clearProperty(QTextFormat::LayoutDirection);
-    return format;
-}
 } // namespace
-
-SegmentedEditor::SegmentedEditor(QPlainTextEdit& area)
-    : SegmentedEditor(area, *area.document(), false, accessTo(area))
-{
-}
-
-SegmentedEditor::SegmentedEditor(QTextEdit& area, bool breakLongWords)
-    : SegmentedEditor(area, *area.document(), breakLongWords, accessTo(area))
-{
-}
 
 SegmentedEditor::SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view,
                                  bool breakLongWords, Access access)
-    : m_area(area), m_view(view), m_breakLongWords(breakLongWords), m_access(std::move(access))
+    : QObject(&area), m_area(area), m_view(view), m_segments(view, m_text, breakLongWords),
+      m_access(std::move(access))
 {
-    // The area's own history would hold its segments: the text keeps the one that counts.
-    m_view.setUndoRedoEnabled(false);
     m_text.setDocumentLayout(new NoLayout(&m_text));
-    connect(&m_text, &QTextDocument::contentsChange, this, &SegmentedEditor::textChanged);
-    connect(&m_view, &QTextDocument::contentsChange, this, &SegmentedEditor::areaChanged);
     setPlainText(m_view.toRawText());
     m_area.viewport()->installEventFilter(this);
 }
@@ -144,13 +109,12 @@ void SegmentedEditor::rewrite(const std::function<void(QTextCursor&)>& write)
         {
             cursor.endEditBlock();
             editor.m_text.setUndoRedoEnabled(true);
-            editor.m_following = false;
-            editor.renderAll();
+            editor.m_segments.redrawAll();
             editor.showCursor(cursor);
         }
     };
     // The text is drawn once, at the end, not piece by piece.
-    m_following = true;
+    m_segments.pause();
     m_text.setUndoRedoEnabled(false);
     m_text.clear();
     Redraw redraw{*this, QTextCursor(&m_text)};
@@ -160,13 +124,23 @@ void SegmentedEditor::rewrite(const std::function<void(QTextCursor&)>& write)
     write(redraw.cursor);
 }
 
-QString SegmentedEditor::plainText(int from, int to) const
+QTextCursor SegmentedEditor::range(int from, int to) const
 {
     QTextCursor cursor(&m_text);
     const int end = m_text.characterCount() - 1;
     cursor.setPosition(std::clamp(from, 0, end));
     cursor.setPosition(std::clamp(to, 0, end), QTextCursor::KeepAnchor);
-    return withLineEnds(QTextDocumentFragment(cursor).toRawText());
+    return cursor;
+}
+
+QString SegmentedEditor::plainText(int from, int to) const
+{
+    return withLineEnds(QTextDocumentFragment(range(from, to)).toRawText());
+}
+
+QString SegmentedEditor::paragraphsText(int from, int to) const
+{
+    return range(from, to).selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 QMimeData* SegmentedEditor::selection(bool styled) const
@@ -193,6 +167,13 @@ void SegmentedEditor::insert(const QMimeData& source)
     showCursor(cursor);
 }
 
+void SegmentedEditor::replace(int from, int to, const QString& text)
+{
+    if (!m_access.readOnly()) {
+        range(from, to).insertText(text);
+    }
+}
+
 void SegmentedEditor::undo()
 {
     QTextCursor cursor = textCursor();
@@ -207,59 +188,22 @@ void SegmentedEditor::redo()
     showCursor(cursor);
 }
 
-// ---- positions
-
-int SegmentedEditor::textLength(const QTextBlock& block, int to) const
-{
-    const int from = block.position();
-    return to - from - (m_breakLongWords ? wrapmarks::count(block, from, to) : 0);
-}
-
-int SegmentedEditor::toText(int viewPosition) const
-{
-    int text = 0;
-    for (QTextBlock block = m_view.begin(); block.isValid(); block = block.next()) {
-        const int end = block.position() + block.length() - 1;
-        if (viewPosition <= end) {
-            return text + textLength(block, std::max(viewPosition, block.position()));
-        }
-        text += textLength(block, end) + (segments::continuesParagraph(block.next()) ? 0 : 1);
-    }
-    return text;
-}
-
-int SegmentedEditor::toView(int textPosition) const
-{
-    int text = 0;
-    for (QTextBlock block = m_view.begin(); block.isValid(); block = block.next()) {
-        const int length = textLength(block, block.position() + block.length() - 1);
-        const bool joined = segments::continuesParagraph(block.next());
-        // At a break, the place is the start of the next segment, as at a wrapped line's.
-        if (textPosition < text + length || (textPosition == text + length && !joined)) {
-            const int index = textPosition - text;
-            const int offset =
-                !m_breakLongWords || index == 0 ? index : wrapmarks::offsetOf(block, index - 1) + 1;
-            return block.position() + offset;
-        }
-        text += length + (joined ? 0 : 1);
-    }
-    return m_view.characterCount() - 1;
-}
+// ---- places
 
 QTextCursor SegmentedEditor::textCursor() const
 {
     const QTextCursor area = m_access.cursor();
     QTextCursor cursor(&m_text);
-    cursor.setPosition(toText(area.anchor()));
-    cursor.setPosition(toText(area.position()), QTextCursor::KeepAnchor);
+    cursor.setPosition(m_segments.toText(area.anchor()));
+    cursor.setPosition(m_segments.toText(area.position()), QTextCursor::KeepAnchor);
     return cursor;
 }
 
 void SegmentedEditor::showCursor(const QTextCursor& cursor)
 {
     QTextCursor area(&m_view);
-    area.setPosition(toView(cursor.anchor()));
-    area.setPosition(toView(cursor.position()), QTextCursor::KeepAnchor);
+    area.setPosition(m_segments.toView(cursor.anchor()));
+    area.setPosition(m_segments.toView(cursor.position()), QTextCursor::KeepAnchor);
     m_access.setCursor(area);
 }
 
@@ -269,20 +213,6 @@ bool SegmentedEditor::keyPress(const QKeyEvent& event)
 {
     // A read-only area leaves its keys to the area: they scroll it.
     return !m_access.readOnly() && (move(event) || edit(event));
-}
-
-std::vector<int> SegmentedEditor::segmentStarts(int textPosition) const
-{
-    QTextBlock block = m_view.findBlock(toView(textPosition));
-    while (segments::continuesParagraph(block)) {
-        block = block.previous();
-    }
-    std::vector<int> starts{0};
-    for (int at = 0; segments::continuesParagraph(block.next()); block = block.next()) {
-        at += textLength(block, block.position() + block.length() - 1);
-        starts.push_back(at);
-    }
-    return starts;
 }
 
 int SegmentedEditor::moved(int position, bool forward, QTextLayout::CursorMode mode) const
@@ -298,7 +228,7 @@ int SegmentedEditor::moved(int position, bool forward, QTextLayout::CursorMode m
     }
     // A few segments around the place are enough, unless the move runs to their edge: the
     // text is laid out in pieces that start and end at character boundaries.
-    std::vector<int> starts = segmentStarts(position);
+    std::vector<int> starts = m_segments.segmentStarts(position);
     starts.push_back(length);
     const QString text = paragraph.text();
     const auto segment = (forward ? std::upper_bound(starts.begin(), starts.end(), at)
@@ -347,7 +277,13 @@ bool SegmentedEditor::move(const QKeyEvent& event)
     // Right and left follow the paragraph's direction.
     const bool rightToLeft = cursor.block().textDirection() == Qt::RightToLeft;
     const bool forward = step->right != rightToLeft;
-    cursor.setPosition(moved(cursor.position(), forward, step->mode), step->select);
+    if (cursor.hasSelection() && step->select == QTextCursor::MoveAnchor &&
+        step->mode == QTextLayout::SkipCharacters) {
+        // As in a plain editor, the selection goes and the caret stays at its edge.
+        cursor.setPosition(forward ? cursor.selectionEnd() : cursor.selectionStart());
+    } else {
+        cursor.setPosition(moved(cursor.position(), forward, step->mode), step->select);
+    }
     showCursor(cursor);
     return true;
 }
@@ -381,7 +317,7 @@ bool SegmentedEditor::edit(const QKeyEvent& event)
         if (cursor.hasSelection()) {
             cursor.removeSelectedText();
         } else {
-            removeForward(cursor, moved(cursor.position(), true, QTextLayout::SkipCharacters));
+            deleteForward(cursor);
         }
     } else if (event.matches(QKeySequence::DeleteEndOfWord) ||
                event.matches(QKeySequence::DeleteStartOfWord)) {
@@ -428,7 +364,8 @@ bool SegmentedEditor::moveDropped(const QDropEvent& drop)
     }
     QTextCursor selection = textCursor();
     QTextCursor insertion(&m_text);
-    insertion.setPosition(toText(m_access.cursorAt(drop.position().toPoint()).position()));
+    insertion.setPosition(
+        m_segments.toText(m_access.cursorAt(drop.position().toPoint()).position()));
     insertion.beginEditBlock();
     if (drop.dropAction() == Qt::MoveAction) {
         selection.removeSelectedText();
@@ -439,184 +376,98 @@ bool SegmentedEditor::moveDropped(const QDropEvent& drop)
     return true;
 }
 
-// Removes [position, end) as one removal would: a code point at a time from the front, so
-// that the steps merge into one, and with the next Delete, as the one removal would.
-void SegmentedEditor::removeForward(QTextCursor& cursor, int end)
+// Removes the character after the cursor as a plain editor's Delete does: in one removal, which
+// merges with the next Delete's. A character of one code point goes from behind, where no
+// paragraph needs to be read; a longer one takes its end from its paragraph, as in a plain
+// editor, once.
+void SegmentedEditor::deleteForward(QTextCursor& cursor)
 {
     const int at = cursor.position();
-    for (int left = end - at; left > 0;) {
-        const int size = left > 1 && m_text.characterAt(at).isHighSurrogate() ? 2 : 1;
+    // The caret stands at a character's start, so a few code units tell where it ends.
+    const QString ahead =
+        range(at, std::min(at + 6, cursor.block().position() + cursor.block().length() - 1))
+            .selectedText();
+    const int size = ahead.size() > 1 && ahead.front().isHighSurrogate() ? 2 : 1;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, ahead);
+    characters.setPosition(size);
+    if (ahead.size() > size && !characters.isAtBoundary()) {
+        cursor.deleteChar();
+    } else if (at + size < m_text.characterCount()) {
         cursor.setPosition(at + size);
         cursor.deletePreviousChar();
-        left -= size;
     }
 }
 
-// ---- keeping the area's document in step with the text
+// ---- input methods
 
-void SegmentedEditor::textChanged(int from, int removed, int added)
+QInputMethodEvent SegmentedEditor::takeInput(const QInputMethodEvent& event)
 {
-    if (!m_following) {
-        redraw(toView(from), toView(from + removed), from,
-               std::min(from + added, m_text.characterCount() - 1));
-    }
-}
-
-void SegmentedEditor::renderAll()
-{
-    redraw(0, m_view.characterCount() - 1, 0, m_text.characterCount() - 1);
-}
-
-// Puts [from, to) of the text in the place of [viewFrom, viewTo) of the area's document.
-void SegmentedEditor::redraw(int viewFrom, int viewTo, int from, int to)
-{
-    const QScopedValueRollback rendering(m_rendering, true);
-    QTextCursor view(&m_view);
-    view.beginEditBlock();
-    view.setPosition(viewFrom);
-    view.setPosition(viewTo, QTextCursor::KeepAnchor);
-    view.removeSelectedText();
-    if (from == 0) {
-        // The first paragraph has no separator before it to carry its formats.
-        view.setBlockFormat(ownBlockFormat(m_text.firstBlock().blockFormat()));
-        view.setBlockCharFormat(m_text.firstBlock().charFormat());
-    }
-    const int start = view.position();
-    render(view, from, to);
-    QTextCursor tidying(view);
-    segments::tidy(tidying, start, view.position());
-    view.endEditBlock();
-}
-
-// Inserts [from, to) of the text at the cursor in the area's document.
-void SegmentedEditor::render(QTextCursor& view, int from, int to)
-{
-    for (QTextBlock block = m_text.findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        const int start = block.position();
-        if (start > from) {
-            view.insertBlock(block.blockFormat(), block.charFormat());
-        }
-        const int first = std::max(from, start);
-        const int last = std::min(to, start + block.length() - 1);
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment run = it.fragment();
-            const int runStart = std::max(first, run.position());
-            const int runEnd = std::min(last, run.position() + run.length());
-            if (runStart >= runEnd) {
-                continue;
-            }
-            const QString text = run.text().mid(runStart - run.position(), runEnd - runStart);
-            if (m_breakLongWords) {
-                wrapmarks::insert(view, text, run.charFormat());
-            } else {
-                view.insertText(text, run.charFormat());
-            }
-        }
-    }
-}
-
-// A change the area made by itself (an input method, a drop, a spelling replacement): the
-// text follows it, and the area is tidied once the change has run its course.
-void SegmentedEditor::areaChanged(int from, int, int added)
-{
-    if (m_rendering) {
-        return;
-    }
-    const int viewEnd = m_view.characterCount() - 1;
-    const int to = std::min(from + added, viewEnd);
-    const int textFrom = toText(from);
-    const int textAdded = toText(to) - textFrom;
-    const int textRemoved = (m_text.characterCount() - 1) - (toText(viewEnd) - textAdded);
-    // A highlighter redrawing the area reports its paragraphs as changed.
-    if (textRemoved == textAdded &&
-        plainText(textFrom, textFrom + textAdded) == areaText(from, to)) {
-        return;
-    }
-    {
-        const QScopedValueRollback following(m_following, true);
-        QTextCursor cursor(&m_text);
-        cursor.setPosition(textFrom);
-        cursor.setPosition(textFrom + textRemoved, QTextCursor::KeepAnchor);
-        copyFromArea(cursor, from, to);
-    }
-    if (m_untidy.isNull()) {
-        m_untidy = QTextCursor(&m_view);
-        m_untidy.setPosition(from);
-        // Not while the area is still telling of its change.
-        QMetaObject::invokeMethod(this, &SegmentedEditor::tidyArea, Qt::QueuedConnection);
-    }
-    const int start = std::min(from, m_untidy.selectionStart());
-    const int end = std::max(to, m_untidy.selectionEnd());
-    m_untidy.setPosition(start);
-    m_untidy.setPosition(end, QTextCursor::KeepAnchor);
-}
-
-// Calls `run` for each text run of the area's document in [from, to), with its characters
-// without the area's breaks, and `paragraph` for each paragraph end.
-void SegmentedEditor::forEachInArea(
-    int from, int to, const std::function<void(const QTextBlock&)>& paragraph,
-    const std::function<void(const QString&, const QTextCharFormat&)>& run) const
-{
-    for (QTextBlock block = m_view.findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.position() > from && !segments::continuesParagraph(block)) {
-            paragraph(block);
-        }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int start = std::max(from, fragment.position());
-            const int end = std::min(to, fragment.position() + fragment.length());
-            if (start < end) {
-                run(wrapmarks::textOf(fragment, start, end),
-                    wrapmarks::withoutBreaks(fragment.charFormat()));
-            }
-        }
-    }
-}
-
-QString SegmentedEditor::areaText(int from, int to) const
-{
-    QString text;
-    forEachInArea(
-        from, to, [&](const QTextBlock&) { text += u'\n'; },
-        [&](const QString& characters, const QTextCharFormat&) { text += characters; });
-    return withLineEnds(text);
-}
-
-void SegmentedEditor::copyFromArea(QTextCursor& cursor, int from, int to) const
-{
-    // One step of the history, unless a plain editor would merge it with typing around it.
-    const bool oneStep = cursor.hasSelection() || m_view.findBlock(from) != m_view.findBlock(to);
-    if (oneStep) {
+    QTextCursor cursor = textCursor();
+    const bool commits = !event.commitString().isEmpty() || event.replacementLength() > 0;
+    if (commits && !m_access.readOnly()) {
         cursor.beginEditBlock();
-    }
-    cursor.removeSelectedText();
-    forEachInArea(
-        from, to,
-        [&](const QTextBlock& block) {
-            cursor.insertBlock(ownBlockFormat(block.blockFormat()),
-                               wrapmarks::withoutBreaks(block.charFormat()));
-        },
-        [&](const QString& characters, const QTextCharFormat& format) {
-            cursor.insertText(characters, format);
-        });
-    if (oneStep) {
+        cursor.removeSelectedText();
+        QTextCursor replaced = cursor;
+        replaced.setPosition(cursor.position() + event.replacementStart());
+        replaced.setPosition(replaced.position() + event.replacementLength(),
+                             QTextCursor::KeepAnchor);
+        replaced.insertText(event.commitString());
         cursor.endEditBlock();
     }
+    bool selects = false;
+    QList<QInputMethodEvent::Attribute> left;
+    for (const QInputMethodEvent::Attribute& attribute : event.attributes()) {
+        if (attribute.type != QInputMethodEvent::Selection) {
+            left.push_back(attribute);
+            continue;
+        }
+        const int start = cursor.block().position() + attribute.start;
+        cursor.setPosition(start);
+        cursor.setPosition(start + attribute.length, QTextCursor::KeepAnchor);
+        selects = true;
+    }
+    if (commits || selects) {
+        showCursor(cursor);
+    }
+    return QInputMethodEvent(event.preeditString(), left);
 }
 
-void SegmentedEditor::tidyArea()
+QVariant SegmentedEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (m_untidy.isNull()) {
-        return;
+    const QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const QTextBlock paragraph = cursor.block();
+    const int start = paragraph.position();
+    // Whole paragraphs, up to the one that reaches this length, as a plain editor gives.
+    constexpr int kReach = 1024;
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return paragraph.text();
+    case Qt::ImCursorPosition:
+        return position - start;
+    case Qt::ImAnchorPosition:
+        return cursor.anchor() - start;
+    case Qt::ImAbsolutePosition:
+        return position;
+    case Qt::ImCurrentSelection:
+        return cursor.selectedText();
+    case Qt::ImTextBeforeCursor: {
+        QTextBlock first = paragraph;
+        for (int length = position - start; length < kReach && first.previous().isValid();
+             length += first.length()) {
+            first = first.previous();
+        }
+        return paragraphsText(first.position(), position);
     }
-    const int from = m_untidy.selectionStart();
-    const int to = m_untidy.selectionEnd();
-    m_untidy = QTextCursor();
-    const QScopedValueRollback rendering(m_rendering, true);
-    QTextCursor cursor(&m_view);
-    cursor.beginEditBlock();
-    segments::tidy(cursor, from, to);
-    cursor.endEditBlock();
+    case Qt::ImTextAfterCursor: {
+        QTextBlock last = paragraph;
+        for (int length = start + paragraph.length() - 1 - position;
+             length < kReach && last.next().isValid(); length += last.length()) {
+            last = last.next();
+        }
+        return paragraphsText(position, last.position() + last.length() - 1);
+    }
+    default:
+        return {};
+    }
 }

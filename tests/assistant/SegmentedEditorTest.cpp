@@ -5,14 +5,17 @@
 #include "platform/widgets/EditMenuCommands.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <functional>
 #include <gtest/gtest.h>
@@ -72,20 +75,33 @@ void expectTidySegments(const QTextDocument& view)
             EXPECT_TRUE(block.text().contains(QChar(0x0301)) || block.text().contains(u'\u200D'));
         }
         EXPECT_FALSE(segment && length == 0);
+        // A cut falls between graphemes only.
+        if (segments::continuesParagraph(block)) {
+            const QString around = block.previous().text() + block.text();
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, around);
+            graphemes.setPosition(block.previous().length() - 1);
+            EXPECT_TRUE(graphemes.isAtBoundary());
+        }
     }
 }
 
-// The place in the area's document of a place in the text, for texts without long words.
+// The place in the area's document of a place in the text, for texts without zero-width spaces
+// of their own.
 int viewPosition(const QTextDocument& view, int textPosition)
 {
     int text = 0;
     for (QTextBlock block = view.begin(); block.isValid(); block = block.next()) {
-        const int length = block.length() - 1;
+        const QString characters = block.text();
+        const qsizetype length = characters.size() - characters.count(QChar(0x200B));
         const bool joined = segments::continuesParagraph(block.next());
         if (textPosition <= text + length) {
-            return block.position() + textPosition - text;
+            int at = 0;
+            for (int seen = 0; seen < textPosition - text; ++at) {
+                seen += characters[at] == QChar(0x200B) ? 0 : 1;
+            }
+            return block.position() + at;
         }
-        text += length + (joined ? 0 : 1);
+        text += int(length) + (joined ? 0 : 1);
     }
     return view.characterCount() - 1;
 }
@@ -141,12 +157,16 @@ const Key kBackspace{Qt::Key_Backspace};
 const Key kDelete{Qt::Key_Delete};
 const Key kLeft{Qt::Key_Left};
 const Key kRight{Qt::Key_Right};
+const Key kDown{Qt::Key_Down};
 const Key kShiftLeft{Qt::Key_Left, Qt::ShiftModifier};
 const Key kShiftRight{Qt::Key_Right, Qt::ShiftModifier};
 const Key kWordLeft{Qt::Key_Left, Qt::ControlModifier};
 const Key kWordRight{Qt::Key_Right, Qt::ControlModifier};
 const Key kDeleteWordBefore{Qt::Key_Backspace, Qt::ControlModifier};
 const Key kDeleteWordAfter{Qt::Key_Delete, Qt::ControlModifier};
+const Key kHome{Qt::Key_Home};
+const Key kEnd{Qt::Key_End};
+const Key kSelectAll{Qt::Key_A, Qt::ControlModifier};
 const Key kUndo{Qt::Key_Z, Qt::ControlModifier};
 const Key kRedo{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier};
 
@@ -178,7 +198,35 @@ struct Case {
     std::vector<Key> keys;
 };
 
-// Every key must leave the same text in both editors; a typed letter shows where the caret is.
+// Where two long texts part, rather than both texts in full.
+std::string difference(const QString& text, const QString& expected)
+{
+    qsizetype at = 0;
+    while (at < text.size() && at < expected.size() && text[at] == expected[at]) {
+        ++at;
+    }
+    return QStringLiteral("%1 characters where %2 are expected, apart from %3: \"%4\" for \"%5\"")
+        .arg(text.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(text.mid(at, 20), expected.mid(at, 20))
+        .toStdString();
+}
+
+// The same text in both editors, shown by the area, with the same selection.
+void expectSameState(const Editors& editors)
+{
+    ASSERT_TRUE(editors.text() == editors.plainText())
+        << difference(editors.text(), editors.plainText());
+    const QTextDocument& view = *editors.view();
+    ASSERT_TRUE(shownText(view) == editors.text()) << difference(shownText(view), editors.text());
+    ASSERT_EQ(shownText(view, editors.caret().position()).size(),
+              editors.plain.textCursor().position());
+    ASSERT_EQ(shownText(view, editors.caret().anchor()).size(),
+              editors.plain.textCursor().anchor());
+}
+
+// Every key must leave the same state in both editors; a typed letter shows where the caret is.
 void expectSameAsPlainEditor(Editors& editors, const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
@@ -186,20 +234,38 @@ void expectSameAsPlainEditor(Editors& editors, const std::vector<Case>& cases)
         editors.start(c.text, c.caret);
         ASSERT_EQ(editors.text(), editors.plainText());
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "after key " << i);
             const Key& key = c.keys[i];
             QTest::sendKeyEvent(QTest::Click, &editors.area, key.key, key.text, key.modifiers);
             QTest::sendKeyEvent(QTest::Click, &editors.plain, key.key, key.text, key.modifiers);
             QCoreApplication::processEvents();
-            ASSERT_EQ(editors.text(), editors.plainText()) << "after key " << i;
-            // The window shows that text, with the caret where the plain editor has it.
-            const QTextDocument& view = *editors.view();
-            ASSERT_EQ(shownText(view), editors.text()) << "after key " << i;
-            ASSERT_EQ(shownText(view, editors.caret().position()).size(),
-                      editors.plain.textCursor().position())
-                << "after key " << i;
+            expectSameState(editors);
+            if (testing::Test::HasFatalFailure()) {
+                return;
+            }
         }
         expectTidySegments(*editors.view());
     }
+}
+
+Editors editorsFor(MessageField& field)
+{
+    return {field,
+            [&] { return field.message(); },
+            [&](const QString& text) { field.setPlainText(text); },
+            [&] { return field.document(); },
+            [&](const QTextCursor& cursor) { field.setTextCursor(cursor); },
+            [&] { return field.textCursor(); }};
+}
+
+Editors editorsFor(TranscriptArea& area)
+{
+    return {area,
+            [&] { return transcript::plainText(area.text()); },
+            [&](const QString& text) { area.setPlainText(text); },
+            [&] { return area.document(); },
+            [&](const QTextCursor& cursor) { area.setTextCursor(cursor); },
+            [&] { return area.textCursor(); }};
 }
 
 // Keys at and across the breaks between segments, in texts cut at 8,000 and 16,000 characters.
@@ -244,6 +310,36 @@ std::vector<Case> keyCases()
              undoAll},
         {"a long chain of joined emoji", chain, kLength - 40,
          times(42, kRight) + typed("b") + std::vector<Key>{kBackspace, kBackspace} + undoAll},
+        {"Delete before a letter with thousands of marks, and on", letter, kLength,
+         times(3, kDelete) + undoAll + times(2, kDelete) + typed("d") + undoAll},
+        {"Backspace and Delete after a letter with thousands of marks", letter,
+         int(kLength + longLetter().size()),
+         times(2, kBackspace) + std::vector<Key>{kDelete} + undoAll},
+        {"Delete before a long chain of joined emoji", chain, kLength,
+         std::vector<Key>{kDelete, kDelete} + undoAll},
+        {"a selection over a break, then Left and Right", three, firstBreak - 2,
+         times(5, kShiftRight) + std::vector<Key>{kLeft} + typed("a") + times(5, kShiftLeft) +
+             std::vector<Key>{kRight} + typed("b") + times(4, kShiftRight) +
+             std::vector<Key>{kWordLeft} + typed("c")},
+    };
+}
+
+// A selection, then Left, Right, Home or End, in both directions of text. Short lines, so that
+// lines end where they end in the plain editor.
+std::vector<Case> selectionCases()
+{
+    const std::vector<Key> keys =
+        std::vector<Key>{kSelectAll, kLeft} + typed("X") + std::vector<Key>{kSelectAll, kRight} +
+        typed("Y") + std::vector<Key>{kEnd} + times(3, kShiftLeft) + std::vector<Key>{kLeft} +
+        typed("Z") + times(2, kShiftRight) + std::vector<Key>{kRight} + typed("W") +
+        times(2, kShiftLeft) + std::vector<Key>{kHome} + typed("H") + times(2, kShiftRight) +
+        std::vector<Key>{kEnd} + typed("E") + std::vector<Key>{kDown} + times(2, kShiftRight) +
+        std::vector<Key>{kLeft} + typed("L") + times(2, kShiftLeft) + std::vector<Key>{kRight} +
+        typed("R");
+    return {
+        {"left-to-right text", "hello world\nsecond line", 0, keys},
+        {"right-to-left text", hebrew(20) + u'\n' + hebrew(14), 0, keys},
+        {"right-to-left text after left-to-right text", "hello world\n" + hebrew(14), 0, keys},
     };
 }
 } // namespace
@@ -256,6 +352,9 @@ TEST(SegmentedEditor, PastedTextReadsBackAsItWasAndLongParagraphsAreCut)
     const QString longWord(3 * kLength + 100, u'x');
     const QString letter = prose(kLength) + longLetter() + prose(kLength);
     const QString chain = prose(kLength) + longEmojiChain() + prose(kLength);
+    // A line may wrap after the space, in the middle of the space and the joiner: one grapheme.
+    const QString spaceJoiner =
+        QString(kLength - 1, u'x') + QStringLiteral(" \u200Dy ") + prose(3 * kLength);
     const struct {
         const char* name;
         QString pasted;
@@ -273,6 +372,7 @@ TEST(SegmentedEditor, PastedTextReadsBackAsItWasAndLongParagraphsAreCut)
         // Cut before and after the character, wherever the text around it allows.
         {"a letter with more marks than a segment holds", letter, letter, 0},
         {"a chain of joined emoji longer than a segment", chain, chain, 0},
+        {"a joiner after a space where a line may wrap", spaceJoiner, spaceJoiner, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,25 +405,144 @@ TEST(SegmentedEditor, PastedTextReadsBackAsItWasAndLongParagraphsAreCut)
 TEST(SegmentedEditor, MessageFieldKeysActAsInAPlainEditor)
 {
     MessageField field{QString()};
-    Editors editors{field,
-                    [&] { return field.message(); },
-                    [&](const QString& text) { field.setPlainText(text); },
-                    [&] { return field.document(); },
-                    [&](const QTextCursor& cursor) { field.setTextCursor(cursor); },
-                    [&] { return field.textCursor(); }};
+    Editors editors = editorsFor(field);
     expectSameAsPlainEditor(editors, keyCases());
+    expectSameAsPlainEditor(editors, selectionCases());
 }
 
 TEST(SegmentedEditor, TranscriptKeysActAsInAPlainEditor)
 {
     TranscriptArea area;
-    Editors editors{area,
-                    [&] { return transcript::plainText(area.text()); },
-                    [&](const QString& text) { area.setPlainText(text); },
-                    [&] { return area.document(); },
-                    [&](const QTextCursor& cursor) { area.setTextCursor(cursor); },
-                    [&] { return area.textCursor(); }};
+    Editors editors = editorsFor(area);
     expectSameAsPlainEditor(editors, keyCases());
+    expectSameAsPlainEditor(editors, selectionCases());
+}
+
+// An input method reads the paragraph around the caret, and its commits and selections count
+// places in it, as in a plain editor: never in a segment.
+TEST(SegmentedEditor, InputMethodsWorkOnTheParagraph)
+{
+    const QString three = prose(3 * kLength);
+    const int firstBreak = [&] {
+        MessageField field(three);
+        return field.document()->firstBlock().length() - 1;
+    }();
+    // What an input method sends: a preedit with its attributes, and a commit.
+    struct Input {
+        QString preedit;
+        QList<QInputMethodEvent::Attribute> attributes = {};
+        QString commit = {};
+        int from = 0;
+        int length = 0;
+    };
+    const auto commit = [](const QString& text, int from = 0, int length = 0) {
+        return Input{{}, {}, text, from, length};
+    };
+    const auto select = [](int start, int length) {
+        return Input{{}, {{QInputMethodEvent::Selection, start, length, QVariant()}}};
+    };
+    const struct {
+        const char* name;
+        QString text;
+        int caret;
+        std::vector<Input> inputs;
+    } cases[] = {
+        {"a commit that replaces across a break", three, firstBreak + 1, {commit("Z", -2, 3)}},
+        {"a preedit, then its commit",
+         "x\n" + three,
+         firstBreak + 2,
+         {Input{QStringLiteral("ab")}, commit("ab")}},
+        {"a selection over a break, then a commit",
+         three,
+         firstBreak,
+         {select(firstBreak - 3, 6), commit("Q")}},
+    };
+    const Qt::InputMethodQuery queries[] = {Qt::ImSurroundingText,  Qt::ImCursorPosition,
+                                            Qt::ImAnchorPosition,   Qt::ImCurrentSelection,
+                                            Qt::ImAbsolutePosition, Qt::ImTextBeforeCursor,
+                                            Qt::ImTextAfterCursor};
+    const auto send = [](QObject& editor, const Input& input) {
+        QInputMethodEvent event(input.preedit, input.attributes);
+        event.setCommitString(input.commit, input.from, input.length);
+        QCoreApplication::sendEvent(&editor, &event);
+    };
+    const auto ask = [](QObject& editor, Qt::InputMethodQuery query) {
+        QInputMethodQueryEvent asked(query);
+        QCoreApplication::sendEvent(&editor, &asked);
+        return asked.value(query);
+    };
+    MessageField field{QString()};
+    TranscriptArea area;
+    Editors all[] = {editorsFor(field), editorsFor(area)};
+    for (Editors& editors : all) {
+        SCOPED_TRACE(editors.area.metaObject()->className());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            editors.start(c.text, c.caret);
+            for (const Input& input : c.inputs) {
+                send(editors.area, input);
+                send(editors.plain, input);
+                expectSameState(editors);
+                for (const Qt::InputMethodQuery query : queries) {
+                    EXPECT_TRUE(ask(editors.area, query) == ask(editors.plain, query)) << query;
+                }
+            }
+        }
+    }
+}
+
+// What a screen reader reads of each area is its text, with the caret and the selection in it,
+// as from a plain editor given the same text: never the segments or the breaks in long words.
+TEST(SegmentedEditor, AssistiveTechnologyReadsTheText)
+{
+    const QString text = QStringLiteral("Salt\u00a0and pepper\n") + prose(3 * kLength) + u' ' +
+                         QString(1500, u'x') + QStringLiteral(" \u2028") + hebrew(3 * kLength);
+    const int length = int(text.size());
+    MessageField field{QString()};
+    TranscriptArea area;
+    Editors all[] = {editorsFor(field), editorsFor(area)};
+    for (Editors& editors : all) {
+        SCOPED_TRACE(editors.area.metaObject()->className());
+        editors.start(text, 0);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&editors.area);
+        QAccessibleInterface* plainRead = QAccessible::queryAccessibleInterface(&editors.plain);
+        ASSERT_TRUE(read && read->textInterface() && read->editableTextInterface());
+        QAccessibleTextInterface& reader = *read->textInterface();
+        QAccessibleTextInterface& plainReader = *plainRead->textInterface();
+        EXPECT_EQ(read->text(QAccessible::Value), plainRead->text(QAccessible::Value));
+        EXPECT_EQ(reader.characterCount(), length);
+        EXPECT_TRUE(reader.text(0, length) == plainReader.text(0, length));
+        // The caret and a selection set through the reader land where they do in a plain
+        // editor, and read back the same: at the start, in the long word, around a break.
+        const int word = int(text.indexOf(u'x')) + 700;
+        for (const auto& [from, to] : {std::pair{0, 0},
+                                       {word, word},
+                                       {word - 5, word + 5},
+                                       {3 * int(kLength), 3 * int(kLength) - 9},
+                                       {length - 4, length}}) {
+            SCOPED_TRACE(testing::Message() << from << " to " << to);
+            reader.setSelection(0, from, to);
+            plainReader.setSelection(0, from, to);
+            expectSameState(editors);
+            EXPECT_EQ(reader.cursorPosition(), plainReader.cursorPosition());
+            int start = 0;
+            int end = 0;
+            int plainStart = 0;
+            int plainEnd = 0;
+            reader.selection(0, &start, &end);
+            plainReader.selection(0, &plainStart, &plainEnd);
+            EXPECT_EQ(std::pair(start, end), std::pair(plainStart, plainEnd));
+            for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                        QAccessible::ParagraphBoundary}) {
+                EXPECT_TRUE(reader.textAtOffset(from, boundary, &start, &end) ==
+                            plainReader.textAtOffset(from, boundary, &plainStart, &plainEnd));
+                EXPECT_EQ(std::pair(start, end), std::pair(plainStart, plainEnd)) << boundary;
+            }
+        }
+        read->editableTextInterface()->replaceText(2, 6, QStringLiteral("Pepper"));
+        plainRead->editableTextInterface()->replaceText(2, 6, QStringLiteral("Pepper"));
+        EXPECT_TRUE(editors.text() == editors.plainText());
+    }
 }
 
 // A copy of any part of the transcript holds its characters, no-break spaces included, and none

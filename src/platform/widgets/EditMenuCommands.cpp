@@ -1,5 +1,6 @@
 #include "platform/widgets/EditMenuCommands.h"
 
+#include "platform/widgets/OwnHistory.h"
 #include "platform/widgets/PasteGuard.h"
 
 #include <QAction>
@@ -37,9 +38,10 @@ template <typename Edit> void apply(Edit* edit, Command command)
 {
     switch (command) {
     case Command::Undo:
-        // By name, so that an area that keeps its own history of edits is asked for it.
-        QMetaObject::invokeMethod(edit, "undo");
-        return;
+        if (auto* own = dynamic_cast<OwnHistory*>(edit)) {
+            return own->undo();
+        }
+        return edit->undo();
     case Command::Cut:
         return edit->cut();
     case Command::Copy:
@@ -79,15 +81,16 @@ void run(QWidget* window, Command command)
 
 void useOwnHistory(QMenu& menu, QObject& area)
 {
-    if (area.metaObject()->indexOfMethod("isUndoAvailable()") < 0) {
+    auto* own = dynamic_cast<OwnHistory*>(&area);
+    if (!own) {
         return;
     }
     const struct {
         const char* entry;
-        const char* slot;
-        const char* available;
-    } entries[] = {{"edit-undo", "undo", "isUndoAvailable"},
-                   {"edit-redo", "redo", "isRedoAvailable"}};
+        void (OwnHistory::*apply)();
+        bool (OwnHistory::*available)() const;
+    } entries[] = {{"edit-undo", &OwnHistory::undo, &OwnHistory::isUndoAvailable},
+                   {"edit-redo", &OwnHistory::redo, &OwnHistory::isRedoAvailable}};
     for (const auto& e : entries) {
         QAction* standard = nullptr;
         for (QAction* action : menu.actions()) {
@@ -99,14 +102,12 @@ void useOwnHistory(QMenu& menu, QObject& area)
             continue;
         }
         // A new entry in its place: the standard one is wired to the area's own document.
-        auto* own = new QAction(standard->icon(), standard->text(), &menu);
-        own->setObjectName(standard->objectName());
-        bool available = false;
-        QMetaObject::invokeMethod(&area, e.available, Q_RETURN_ARG(bool, available));
-        own->setEnabled(available);
-        QObject::connect(own, &QAction::triggered, &area,
-                         [&area, slot = e.slot] { QMetaObject::invokeMethod(&area, slot); });
-        menu.insertAction(standard, own);
+        auto* entry = new QAction(standard->icon(), standard->text(), &menu);
+        entry->setObjectName(standard->objectName());
+        entry->setEnabled((own->*e.available)());
+        QObject::connect(entry, &QAction::triggered, &area,
+                         [own, apply = e.apply] { (own->*apply)(); });
+        menu.insertAction(standard, entry);
         menu.removeAction(standard);
     }
 }

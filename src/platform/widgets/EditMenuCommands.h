@@ -9,8 +9,7 @@ class QObject;
 // text leave a read-only field alone.
 namespace platform {
 void connectEditMenu(QMenuBar* bar);
-// A text area that keeps its own history of edits offers the slots undo() and redo() and the
-// invokable isUndoAvailable() and isRedoAvailable(): the Undo and Redo entries of its context
-// menu are made to use them.
+// The Undo and Redo entries of the context menu of an area that keeps its own history of edits
+// (OwnHistory.h) are made to use it.
 void useOwnHistory(QMenu& menu, QObject& area);
 } // namespace platform

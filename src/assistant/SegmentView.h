@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QTextCursor>
+
+#include <functional>
+#include <vector>
+
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
+
+// Keeps an area's document a drawing of a text kept apart (SegmentedEditor.h): long paragraphs
+// in segments (ParagraphSegments.h) and, where asked, long words with invisible breaks
+// (WrapMarks.h). Every change of the text is drawn in one redraw; a change the area makes by
+// itself (an input method, a drop, a spelling replacement) is copied into the text.
+class SegmentView : public QObject {
+    Q_OBJECT
+public:
+    SegmentView(QTextDocument& view, QTextDocument& text, bool breakLongWords);
+
+    // Positions in the text and in the area's document.
+    int toText(int viewPosition) const;
+    int toView(int textPosition) const;
+    // Where the segments of the paragraph at a place in the text begin, from its start.
+    std::vector<int> segmentStarts(int textPosition) const;
+    // Changes of the text are not drawn until redrawAll.
+    void pause();
+    // Draws the whole text anew, and from then on each change.
+    void redrawAll();
+
+private:
+    int textLength(const QTextBlock& block, int to) const;
+
+    void textChanged(int from, int removed, int added);
+    void redraw(int viewFrom, int viewTo, int from, int to);
+    void render(QTextCursor& view, int from, int to);
+    void areaChanged(int from, int removed, int added);
+    void
+    forEachInArea(int from, int to, const std::function<void(const QTextBlock&)>& paragraph,
+                  const std::function<void(const QString&, const QTextCharFormat&)>& run) const;
+    QString areaText(int from, int to) const;
+    void copyFromArea(QTextCursor& cursor, int from, int to) const;
+    void tidyArea();
+
+    QTextDocument& m_view;
+    QTextDocument& m_text;
+    const bool m_breakLongWords;
+    // Set while the area's document follows the text, and while the text follows the area or
+    // is written anew.
+    bool m_rendering = false;
+    bool m_following = false;
+    // What the area changed by itself since it was last tidied; null when nothing.
+    QTextCursor m_untidy;
+};

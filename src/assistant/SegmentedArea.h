@@ -1,0 +1,87 @@
+#pragma once
+
+#include "assistant/SegmentedAreaAccessible.h"
+#include "assistant/SegmentedEditor.h"
+#include "platform/widgets/OwnHistory.h"
+
+#include <QKeyEvent>
+#include <QTextEdit>
+
+#include <type_traits>
+
+// A QPlainTextEdit or QTextEdit whose text a SegmentedEditor keeps: whatever leaves the area,
+// a copy, a drag or what the window reads, is the text, and keys, input methods, Undo and Redo
+// act on it as in a plain editor.
+template <class Area> class SegmentedArea : public Area, public platform::OwnHistory {
+public:
+    SegmentedArea(QWidget* parent, bool breakLongWords)
+        : Area(parent), m_editor(*this, *this->document(), breakLongWords, access(*this))
+    {
+        SegmentedAreaAccessible::install();
+    }
+
+    // Replaces the text; its history starts afresh.
+    void setPlainText(const QString& text) { m_editor.setPlainText(text); }
+    void clear() { m_editor.setPlainText(QString()); }
+
+    void undo() override { m_editor.undo(); }
+    void redo() override { m_editor.redo(); }
+    bool isUndoAvailable() const override { return m_editor.canUndo(); }
+    bool isRedoAvailable() const override { return m_editor.canRedo(); }
+
+    using Area::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        const QVariant own = m_editor.inputMethodQuery(query);
+        return own.isValid() ? own : Area::inputMethodQuery(query);
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        // A rich text area gives its styles too.
+        return m_editor.selection(std::is_base_of_v<QTextEdit, Area>);
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source) {
+            m_editor.insert(*source);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_editor.keyPress(*event)) {
+            event->accept();
+            return;
+        }
+        Area::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        QInputMethodEvent preedit = m_editor.takeInput(*event);
+        Area::inputMethodEvent(&preedit);
+        event->setAccepted(preedit.isAccepted());
+    }
+
+    SegmentedEditor m_editor;
+
+private:
+    static SegmentedEditor::Access access(Area& area)
+    {
+        return {[&area] { return area.textCursor(); },
+                [&area](const QPoint& at) { return area.cursorForPosition(at); },
+                [&area](const QTextCursor& cursor) { return area.cursorRect(cursor); },
+                [&area](const QTextCursor& cursor) {
+                    area.setTextCursor(cursor);
+                    area.ensureCursorVisible();
+                },
+                [&area](const QTextCursor& place) {
+                    // The area scrolls only to its cursor, which stays.
+                    const QTextCursor kept = area.textCursor();
+                    area.setTextCursor(place);
+                    area.ensureCursorVisible();
+                    area.setTextCursor(kept);
+                },
+                [&area] { return area.isReadOnly(); }};
+    }
+};
