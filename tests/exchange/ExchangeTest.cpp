@@ -124,6 +124,16 @@ QStringList ExchangeTest::databaseRows(const QString& path)
     return rows;
 }
 
+QStringList ExchangeTest::openedRows(const QString& path)
+{
+    platform::SQLiteDatabase file;
+    file.setDatabaseFile(path);
+    file.Connect();
+    const QStringList finding = column(file, QStringLiteral("PRAGMA integrity_check"));
+    file.Close();
+    return finding + databaseRows(path);
+}
+
 int ExchangeTest::recipeCount()
 {
     return column(db(), QStringLiteral("SELECT COUNT(*) FROM Recipes")).value(0).toInt();

@@ -38,6 +38,9 @@ protected:
     QByteArray databaseBytes() const;
     // Every row of the four tables of the file, as text, read without changing the file.
     QStringList databaseRows(const QString& path);
+    // What another program finds that opens the file, as SQLite opens it (a hot journal beside
+    // it rolled back, a -wal read with it): the integrity check's finding, then every row.
+    QStringList openedRows(const QString& path);
     int recipeCount();
 };
 

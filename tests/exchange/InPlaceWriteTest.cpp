@@ -50,8 +50,7 @@ protected:
     {
         QFile::remove(path);
         makeFile(path, statements);
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kDaemon, kDaemonGroup), 0);
-        ::chmod(QFile::encodeName(path).constData(), 0666);
+        giveToDaemon(path);
     }
     // Daemon's file at the path, an earlier copy of the database that the statements make.
     void daemonsCopy(const QString& path, const QStringList& statements)
@@ -64,18 +63,13 @@ protected:
         platform::DatabaseSnapshot(file, path).commit();
         file.Close();
         QFile::remove(source);
+        giveToDaemon(path);
+    }
+    // Daemon's from now on, and every user's to write.
+    void giveToDaemon(const QString& path)
+    {
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kDaemon, kDaemonGroup), 0);
         ::chmod(QFile::encodeName(path).constData(), 0666);
-    }
-    // What a fresh connection finds: the integrity check's finding, then every row.
-    QStringList opened(const QString& path)
-    {
-        platform::SQLiteDatabase file;
-        file.setDatabaseFile(path);
-        file.Connect();
-        const QStringList finding = column(file, QStringLiteral("PRAGMA integrity_check"));
-        file.Close();
-        return finding + databaseRows(path);
     }
 };
 
@@ -167,7 +161,7 @@ TEST_F(InPlaceWriteTest, TheCompleteCopyBesideATornTargetOutlivesTheNextStart)
     ASSERT_TRUE(QFile::rename(App::databasePath(), linked));
     ASSERT_TRUE(QFile::link(linked, App::databasePath()));
     openDatabase();
-    const QStringList expected = opened(App::databasePath());
+    const QStringList expected = openedRows(App::databasePath());
     const QString dataFolder = QFileInfo(App::databasePath()).path();
     ::chmod(QFile::encodeName(dataFolder).constData(), 0777);
     const qint64 size = QFileInfo(linked).size();
@@ -233,7 +227,7 @@ TEST_F(InPlaceWriteTest, TheCompleteCopyBesideATornTargetOutlivesTheNextStart)
 
             openDatabase(); // the next start, which removes what earlier runs left
             EXPECT_EQ(fileBytes(target), torn);
-            EXPECT_EQ(opened(kept), expected);
+            EXPECT_EQ(openedRows(kept), expected);
             EXPECT_EQ(QDir(place.folder)
                           .entryList({QStringLiteral(".pantrelle-*")}, QDir::Files | QDir::Hidden),
                       QStringList());
@@ -319,7 +313,7 @@ TEST_F(InPlaceWriteTest, AnIdleConnectionOfAnotherProgramTakesTheNewContentAsItI
         const QString clean = dataPath(QStringLiteral("clean.sqlite"));
         QFile::remove(clean);
         output.run(clean);
-        const QStringList expected = opened(clean);
+        const QStringList expected = openedRows(clean);
         ASSERT_EQ(expected.value(0), "ok");
         for (const auto& old : olds) {
             SCOPED_TRACE(std::string(output.label) + " into " + old.label);
@@ -342,7 +336,7 @@ TEST_F(InPlaceWriteTest, AnIdleConnectionOfAnotherProgramTakesTheNewContentAsItI
             }
             EXPECT_EQ(results, QStringList{old.refused.isEmpty() ? output.names : old.refused})
                 << "read on the same connection";
-            EXPECT_EQ(opened(target), expected) << "read with a fresh connection";
+            EXPECT_EQ(openedRows(target), expected) << "read with a fresh connection";
         }
     }
 }

@@ -499,16 +499,6 @@ TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
                                                    ChildProcess::Then::Stay);
          }},
     };
-    // Opened as another program opens it: a hot journal beside it is rolled back, a -wal read
-    // with it. The integrity check's finding, then every row.
-    const auto opened = [this](const QString& path) {
-        platform::SQLiteDatabase file;
-        file.setDatabaseFile(path);
-        file.Connect();
-        const QStringList finding = column(file, "PRAGMA integrity_check");
-        file.Close();
-        return finding + databaseRows(path);
-    };
     const bool root = ::geteuid() == 0;
     const struct {
         const char* label;
@@ -529,7 +519,7 @@ TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
         };
         const QString written = dataPath(QStringLiteral("%1.sqlite").arg(output));
         run(written);
-        const QStringList expected = opened(written);
+        const QStringList expected = openedRows(written);
         ASSERT_EQ(expected.first(), "ok");
         for (const auto& owner : owners) {
             if (owner.anotherUsers && !root) {
@@ -575,7 +565,7 @@ TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
                 // A file that is there keeps its owner; a new one is the saver's.
                 EXPECT_EQ(ownerOf(target),
                           ownerBefore.value_or(owner.anotherUsers ? kNobody : ::geteuid()));
-                EXPECT_EQ(opened(target), expected);
+                EXPECT_EQ(openedRows(target), expected);
             }
         }
     }
