@@ -386,15 +386,16 @@ QString ReplacementFile::keptName(const QString& target, int number)
     if (base.isEmpty()) {
         std::swap(base, suffix); // ".profile" has a suffix only
     }
-    while (base.startsWith(u'.')) {
-        base.remove(0, 1);
-    }
     const QString mark =
         kKeptMark + (number > 1 ? u' ' + QString::number(number) : QString()) + u')';
     // A suffix that leaves no room for the mark is no type a program knows.
     if (QFile::encodeName(mark + suffix).size() >= kLongestName) {
         base += suffix;
         suffix.clear();
+    }
+    // Never hidden, also where the suffix moved into the name.
+    while (base.startsWith(u'.')) {
+        base.remove(0, 1);
     }
     while (!base.isEmpty() && QFile::encodeName(base + mark + suffix).size() > kLongestName) {
         base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);

@@ -194,6 +194,7 @@ TEST(ReplacementFileTest, AKeptCopyIsNamedForTheUserWithinTheSystemsLimit)
         {".profile", 1, "profile (new copy)"},
         {longest + ".pdf", 1, QString(255 - 4 - 11, u'l') + " (new copy).pdf"},
         {"a." + longest, 1, "a." + QString(255 - 2 - 11, u'l') + " (new copy)"},
+        {".." + QString(250, u'a'), 1, QString(255 - 11, u'a') + " (new copy)"},
         // Four bytes too many: a character that takes two units goes whole.
         {"a" + QString(60, u' ').replace(u' ', emoji) + ".sqlite", 1,
          "a" + QString(59, u' ').replace(u' ', emoji) + " (new copy).sqlite"},
