@@ -1,4 +1,5 @@
 #include "ExchangeTest.h"
+#include "OtherProgramConnection.h"
 
 #include "app/App.h"
 #include "base/Exceptions.h"
@@ -15,12 +16,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -71,80 +69,6 @@ protected:
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kDaemon, kDaemonGroup), 0);
         ::chmod(QFile::encodeName(path).constData(), 0666);
     }
-};
-
-// A statement's first column, its values joined by commas, or the engine's message.
-QString resultOf(sqlite3* db, const char* sql)
-{
-    QStringList values;
-    char* error = nullptr;
-    sqlite3_exec(
-        db, sql,
-        [](void* out, int, char** columns, char**) {
-            static_cast<QStringList*>(out)->append(QString::fromUtf8(columns[0]));
-            return 0;
-        },
-        &values, &error);
-    const QString result = error ? QString::fromUtf8(error) : values.join(u',');
-    sqlite3_free(error);
-    return result;
-}
-
-// Another program's connection to the file in rollback mode: it runs its first statement, then
-// idles, holding no lock and keeping what it read, until it is asked to run the others.
-class IdleConnection {
-public:
-    IdleConnection(const QString& path, const char* first, std::vector<const char*> later)
-    {
-        EXPECT_EQ(::pipe(m_again), 0);
-        EXPECT_EQ(::pipe(m_answer), 0);
-        const QByteArray file = QFile::encodeName(path);
-        const int again = m_again[0];
-        const int answer = m_answer[1];
-        m_program = std::make_unique<ChildProcess>(
-            [=] {
-                sqlite3* db = nullptr;
-                sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-                resultOf(db, first);
-                std::thread([=] {
-                    char byte = 0;
-                    (void)!::read(again, &byte, 1);
-                    QStringList results;
-                    for (const char* sql : later) {
-                        results << resultOf(db, sql);
-                    }
-                    const QByteArray bytes = results.join(u'\n').toUtf8();
-                    (void)!::write(answer, bytes.constData(), size_t(bytes.size()));
-                    _exit(0);
-                }).detach();
-            },
-            ChildProcess::Then::Stay);
-        ::close(m_answer[1]);
-    }
-    ~IdleConnection()
-    {
-        ::close(m_again[0]);
-        ::close(m_again[1]);
-        ::close(m_answer[0]);
-    }
-
-    // What the later statements gave, one line each.
-    QStringList runLater()
-    {
-        const char byte = 1;
-        EXPECT_EQ(::write(m_again[1], &byte, 1), 1);
-        QByteArray answer;
-        char block[4096];
-        for (ssize_t count; (count = ::read(m_answer[0], block, sizeof block)) > 0;) {
-            answer.append(block, count);
-        }
-        return QString::fromUtf8(answer).split(u'\n');
-    }
-
-private:
-    int m_again[2] = {-1, -1};
-    int m_answer[2] = {-1, -1};
-    std::unique_ptr<ChildProcess> m_program;
 };
 } // namespace
 
@@ -323,7 +247,7 @@ TEST_F(InPlaceWriteTest, AnIdleConnectionOfAnotherProgramTakesTheNewContentAsItI
                 later.push_back(old.write);
             }
             later.push_back("SELECT Name FROM Recipes ORDER BY id");
-            IdleConnection program(target, old.read, later);
+            OtherProgramConnection program(target, old.read, later);
             dialogs->messages.clear();
             {
                 const ActingAs user(kNobody, kNogroup);

@@ -1,8 +1,10 @@
 #include "ExchangeTest.h"
+#include "OtherProgramConnection.h"
 
 #include "app/App.h"
 #include "html/HtmlExport.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/sqlite/SqliteFileLock.h"
 #include "report/ReportActions.h"
 #include "support/ActingAs.h"
 #include "support/ChildProcess.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +78,12 @@ protected:
              "Error printing recipe: ",
              {}},
         };
+    }
+    // Backup and Export, the outputs that write a database file.
+    std::vector<Output> databaseOutputs(qint64 id, const QString& target)
+    {
+        std::vector<Output> all = outputs(id, target);
+        return {all.begin(), all.begin() + 2};
     }
     // An empty folder that every user may write in and reach, as a shared folder is.
     QString emptySharedFolder()
@@ -571,5 +580,66 @@ TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
     }
     if (!root) {
         GTEST_SKIP() << "saved over the user's own files only: acting as another user needs root";
+    }
+}
+
+// Another program may open the earlier file before an output replaces it and take its lock only
+// afterwards. Its next write must neither lay the earlier file's pages over the new file nor go
+// into it, in either journal mode of the earlier file.
+TEST_F(OutputTargetTest, AConnectionOpenedBeforeTheOutputLeavesTheNewFileAsWritten)
+{
+    const qint64 id = insertRecipe("Soup");
+    const QString written = dataPath("written.sqlite");
+    const QString target = dataPath("out/family.sqlite");
+    const struct {
+        const char* label;
+        const char* first;     // what it ran before the output; none: nothing
+        bool waitsForLock;     // its write began while the file was locked, and waits for the lock
+        bool refusedInWalMode; // it holds the shared memory of a file in WAL mode
+    } programs[] = {
+        {"that opened it and ran nothing", nullptr, false, false},
+        {"waiting in its busy handler", nullptr, true, false},
+        {"that has read", "SELECT count(*) FROM Recipes", false, true},
+    };
+    const QString inUse = QStringLiteral("The chosen file is open in another program.");
+    const std::vector<Output> clean = databaseOutputs(id, written);
+    const std::vector<Output> outputs = databaseOutputs(id, target);
+    for (size_t o = 0; o < outputs.size(); ++o) {
+        QFile::remove(written);
+        clean[o].run();
+        const QStringList expected = openedRows(written);
+        ASSERT_EQ(expected.first(), "ok");
+        for (const QString& mode : {QStringLiteral("WAL"), QStringLiteral("DELETE")}) {
+            for (const auto& p : programs) {
+                SCOPED_TRACE(std::string(outputs[o].label) + " over a file in " +
+                             mode.toStdString() + " mode of a program " + p.label);
+                emptySharedFolder();
+                makeExchangeFile("out/family.sqlite",
+                                 {"PRAGMA journal_mode=" + mode,
+                                  "INSERT INTO Recipes (Name, Description) VALUES ('Old', '')"});
+                OtherProgramConnection program(
+                    target, p.first,
+                    {"INSERT INTO Recipes (Name, Description) VALUES ('Owner row', 'd')"});
+                if (p.waitsForLock) {
+                    const int descriptor =
+                        ::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
+                    {
+                        const platform::SqliteFileLock lock(
+                            descriptor, platform::SqliteFileLock::Kind::Exclusive);
+                        program.startWaitingForLock();
+                    }
+                    ::close(descriptor);
+                }
+                dialogs->messages.clear();
+                outputs[o].run();
+                program.runLater();
+                if (mode == "WAL" && p.refusedInWalMode) {
+                    EXPECT_EQ(dialogs->messages, QStringList{outputs[o].failure + inUse});
+                    continue;
+                }
+                EXPECT_EQ(dialogs->messages, outputs[o].success);
+                EXPECT_EQ(openedRows(target), expected);
+            }
+        }
     }
 }

@@ -60,7 +60,10 @@ void DatabaseSnapshot::commit()
     const ReplacedDatabaseFile old(m_copy->target());
     // Before the commit puts the copy on the disk.
     old.passCountersTo(m_copy->path());
-    m_copy->commit([&old] { old.removeSideFiles(); });
+    m_copy->commit([&old] {
+        old.removeSideFiles();
+        old.leaveWalMode();
+    });
 }
 
 } // namespace platform

@@ -23,6 +23,10 @@ constexpr off_t kChangeCounterOffset = 24;
 constexpr off_t kValidForOffset = 92;
 constexpr off_t kSchemaCookieOffset = 40;
 constexpr off_t kHeaderSize = 100;
+// The header's read and write format versions: 2 for WAL mode, 1 for rollback mode.
+constexpr off_t kFormatVersionsOffset = 18;
+constexpr uchar kWalVersion = 2;
+constexpr uchar kRollbackVersion = 1;
 using Counter = std::array<uchar, 4>;
 
 [[noreturn]] void failWithSystemReason(int error)
@@ -71,9 +75,7 @@ ReplacedDatabaseFile::ReplacedDatabaseFile(const QString& path) : m_path(path)
 {
     // A connection in WAL mode stays for as long as its program runs: no use waiting. It may
     // run on after its file was removed.
-    if (SqliteFileLock::sharedMemoryInUse(path + QStringLiteral("-shm"))) {
-        throw base::DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), SQLITE_BUSY);
-    }
+    refuseWhileSharedMemoryInUse();
     // For writing, as the lock of a writer needs.
     m_descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -85,9 +87,19 @@ ReplacedDatabaseFile::ReplacedDatabaseFile(const QString& path) : m_path(path)
     }
     try {
         m_lock = std::make_unique<SqliteFileLock>(m_descriptor, SqliteFileLock::Kind::Exclusive);
+        // A connection may have begun to read while the lock was awaited; none can begin now.
+        refuseWhileSharedMemoryInUse();
     } catch (...) {
+        m_lock.reset();
         ::close(m_descriptor);
         throw;
+    }
+}
+
+void ReplacedDatabaseFile::refuseWhileSharedMemoryInUse() const
+{
+    if (SqliteFileLock::sharedMemoryInUse(m_path + QStringLiteral("-shm"))) {
+        throw base::DatabaseException(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), SQLITE_BUSY);
     }
 }
 
@@ -115,6 +127,26 @@ void ReplacedDatabaseFile::passCountersTo(const QString& newFile) const
     // Unsigned, so the counters wrap as the engine's do.
     writeCounters(newFile, counterOf(m_descriptor, kChangeCounterOffset) + 1,
                   counterOf(m_descriptor, kSchemaCookieOffset) + 1);
+}
+
+void ReplacedDatabaseFile::leaveWalMode() const
+{
+    std::array<uchar, 2> versions{};
+    const ssize_t count = m_descriptor < 0 ? 0
+                                           : ::pread(m_descriptor, versions.data(), versions.size(),
+                                                     kFormatVersionsOffset);
+    if (count < 0) {
+        failWithSystemReason(errno);
+    }
+    // The engine takes the mode from the write version; a file too short for it has none.
+    if (count < ssize_t(versions.size()) || versions[1] != kWalVersion) {
+        return;
+    }
+    versions.fill(kRollbackVersion);
+    if (::pwrite(m_descriptor, versions.data(), versions.size(), kFormatVersionsOffset) !=
+        ssize_t(versions.size())) {
+        failWithSystemReason(errno);
+    }
 }
 
 } // namespace platform

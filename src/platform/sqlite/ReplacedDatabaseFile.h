@@ -28,9 +28,17 @@ public:
     // tables while the cookie does, as they could where the new content is written into this
     // file. Every other field it keeps from a read is read again with the first page.
     void passCountersTo(const QString& newFile) const;
+    // Leaves a file in WAL mode in rollback mode. A connection of another program that opened
+    // it but read nothing yet learns the mode at its first read, after the new file took the
+    // path: in WAL mode it would write this file's pages into the write-ahead log at the path,
+    // which the engine then lays over the new file; in rollback mode the engine refuses to
+    // write a file that was moved.
+    void leaveWalMode() const;
 
 private:
     Q_DISABLE_COPY(ReplacedDatabaseFile)
+
+    void refuseWhileSharedMemoryInUse() const;
 
     QString m_path;
     int m_descriptor = -1;
