@@ -410,3 +410,20 @@ TEST_F(RecipeRoundTripTest, TheRowsShownAtOkOpenAgain)
         processEvents();
     }
 }
+
+TEST_F(RecipeRoundTripTest, ALeadingByteOrderMarkIsText)
+{
+    const QString mark(QChar(0xFEFF));
+    const qint64 id =
+        store({mark + "Pie", mark + mark + "Warm", "[]", "", 10, 2, "", "", "dinner", 1, 1});
+    QStringList expected = storedBytes(id);
+    EXPECT_TRUE(editAndSave(id, [&mark](RecipeWindow* editor) {
+        EXPECT_EQ(editor->txtName->text(), mark + "Pie");
+        EXPECT_EQ(editor->txtDescription->toPlainText(), mark + mark + "Warm");
+        editor->txtName->end(false);
+        QTest::keyClicks(editor->txtName, " 2");
+    }));
+    expected[kAllColumns.indexOf("Name")] = bytesOf("Name", mark + "Pie 2");
+    EXPECT_EQ(storedBytes(id), expected);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
+}
