@@ -62,11 +62,12 @@ bool isEmptyPiece(QStringView piece)
     return piece.trimmed().isEmpty();
 }
 
-// Whether an object text read back beside others is again the one piece it was: not blank, and
-// leaving no object or string open, so the commas around it still cut.
-bool readsBackAlone(QStringView object)
+// Whether an object text written back at its place reads back as the one piece it was. A blank
+// piece beside commas gives no row. One left open (an object or a string, or a brace closed once
+// too often) takes the comma after it into itself, so it stands only as the last.
+bool readsBackInPlace(QStringView object, bool last)
 {
-    return !isEmptyPiece(object) && cutObjectTexts(object, [](QStringView) {});
+    return !isEmptyPiece(object) && (last || cutObjectTexts(object, [](QStringView) {}));
 }
 
 QChar unescaped(QChar c)
@@ -267,7 +268,8 @@ QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
         DebugLog(QStringLiteral("Read ingredient: ") + row.name + QStringLiteral(", ") +
                  row.quantity + u' ' + row.unit);
         const std::optional<QString> stored = storedObjects.value(i);
-        objects.append(stored && readsBackAlone(*stored) ? *stored : objectText(row));
+        const bool kept = stored && readsBackInPlace(*stored, i == rows.size() - 1);
+        objects.append(kept ? *stored : objectText(row));
         DebugLog(QStringLiteral("Added JSON object for ingredient: ") + row.name);
     }
     const QString text = u'[' + objects.join(u',') + u']';

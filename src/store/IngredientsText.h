@@ -40,8 +40,8 @@ QString EscapeJSONString(const QString& text);
 // Writes the ingredients text for the rows, with the writer's debug lines. `storedObjects` holds,
 // row by row, the object text a row was read from while the user left it as read: such a row is
 // written as that text, byte for byte, and a row without one takes the writer's form. So does a
-// row whose text would not read back as that one row beside the others: a blank one, or one
-// that leaves an object or a string open.
+// row whose text would not read back as that one row where it stands: a blank one, or one that
+// leaves an object or a string open with a row after it.
 QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
                               const QList<std::optional<QString>>& storedObjects = {});
 

@@ -74,6 +74,10 @@ TEST_F(IngredientListEditorTest, EachRowUserLeftKeepsItsOwnStoredText)
     const QString blank = R"({"id":0,"name":"","quantity":"","unit":""})";
     const QString unclosed = R"([{"name":"Salt")";
     const QString salt = R"({"id":0,"name":"Salt","quantity":"","unit":""})";
+    // A last row left open reads back as itself while no row follows it.
+    const QString maldon = R"({"id":7,"name":"Salt","quantity":"1","unit":"tsp","brand":"Maldon")";
+    const QString openLast = R"([{"name":"Pepper"},)" + maldon + "]";
+    const QString stringLast = R"([{"name":"Egg"},{"name":"Salt\"}])";
     const struct {
         QString stored;
         Action action;
@@ -102,6 +106,13 @@ TEST_F(IngredientListEditorTest, EachRowUserLeftKeepsItsOwnStoredText)
         {R"([{"name":"Salt\"}])", Add, 0, "[" + blank + "," + pepper + "]"},
         {R"([}{"name":"Salt"}])", Add, 0, "[" + salt + "," + pepper + "]"},
         {R"([{"name":"Salt"}}{])", Add, 0, R"([{"name":"Salt"}}{,)" + pepper + "]"},
+        {openLast, Change, 0, "[" + pepper + "," + maldon + "]"},
+        {openLast, Remove, 0, "[" + maldon + "]"},
+        {openLast, Add, 0,
+         R"([{"name":"Pepper"},{"id":7,"name":"Salt","quantity":"1","unit":"tsp"},)" + pepper +
+             "]"},
+        {stringLast, Change, 0, "[" + pepper + R"(,{"name":"Salt\"}])"},
+        {R"([{"name":"Egg"},}{"name":"Salt"}])", Change, 0, "[" + pepper + R"(,}{"name":"Salt"}])"},
     };
     for (const auto& c : cases) {
         editor->loadText(c.stored);

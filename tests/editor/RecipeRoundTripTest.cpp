@@ -343,15 +343,43 @@ TEST_F(RecipeRoundTripTest, AnyNumberOfNulsSavesAndSearches)
 
 TEST_F(RecipeRoundTripTest, TheRowsShownAtOkOpenAgain)
 {
-    // Stored rows whose text, beside an added row, would no longer read back as their own.
+    auto addPepper = [](RecipeWindow* editor) {
+        editor->txtIngName->setText("Pepper");
+        QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+    };
+    auto changeFirst = [](RecipeWindow* editor) {
+        editor->lstIngredients->setSelectedRowIndex(0);
+        editor->txtIngQuantity->setText("2");
+        QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+    };
+    const QString blank = R"({"id":0,"name":"","quantity":"","unit":""})";
+    const QString salt = R"({"id":0,"name":"Salt","quantity":"","unit":""})";
+    const QString pepper = R"({"id":0,"name":"Pepper","quantity":"","unit":""})";
+    const QString pepper2 = R"({"id":0,"name":"Pepper","quantity":"2","unit":""})";
+    const QString maldon = R"({"id":7,"name":"Salt","quantity":"1","unit":"tsp","brand":"Maldon")";
+    // Stored rows that cannot stand beside another as they are, blank or left open: a row
+    // added after one gives it the writer's form, a change before it leaves its text.
     const struct {
-        const char* stored;
-        const char* shown; // the name of the row it gives
+        QString stored;
+        void (*edit)(RecipeWindow*);
+        QStringList shown;
+        QString written;
     } cases[] = {
-        {"[ ]", ""},
-        {R"([{"name":"Salt")", "Salt"},
-        {R"([{"name":"Salt"}}])", "Salt"},
-        {R"([{"name":"Salt\"}])", ""},
+        {"[ ]", addPepper, {"||", "Pepper||"}, "[" + blank + "," + pepper + "]"},
+        {R"([{"name":"Salt")", addPepper, {"Salt||", "Pepper||"}, "[" + salt + "," + pepper + "]"},
+        {R"([{"name":"Salt"}}])",
+         addPepper,
+         {"Salt||", "Pepper||"},
+         "[" + salt + "," + pepper + "]"},
+        {R"([{"name":"Salt\"}])", addPepper, {"||", "Pepper||"}, "[" + blank + "," + pepper + "]"},
+        {R"([{"name":"Pepper"},)" + maldon + "]",
+         changeFirst,
+         {"Pepper|2|", "Salt|1|tsp"},
+         "[" + pepper2 + "," + maldon + "]"},
+        {R"([{"name":"Pepper"},{"name":"Salt\"}])",
+         changeFirst,
+         {"Pepper|2|", "||"},
+         "[" + pepper2 + R"(,{"name":"Salt\"}])"},
     };
     auto shownRows = [](RecipeWindow* editor) {
         QStringList rows;
@@ -365,19 +393,37 @@ TEST_F(RecipeRoundTripTest, TheRowsShownAtOkOpenAgain)
         return rows;
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        const qint64 id =
-            store({"Soup", "Warm", QString::fromUtf8(c.stored), "", 10, 2, "", "", "dinner", 1, 1});
+        SCOPED_TRACE(c.stored.toStdString());
+        const qint64 id = store({"Soup", "Warm", c.stored, "", 10, 2, "", "", "dinner", 1, 1});
+        QStringList expected = storedBytes(id);
         QStringList atOk;
         EXPECT_TRUE(editAndSave(id, [&](RecipeWindow* editor) {
-            editor->txtIngName->setText("Pepper");
-            QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+            c.edit(editor);
             atOk = shownRows(editor);
         }));
-        EXPECT_EQ(atOk, QStringList({QString::fromUtf8(c.shown) + "||", "Pepper||"}));
+        EXPECT_EQ(atOk, c.shown);
+        expected[kAllColumns.indexOf("Ingredients")] = bytesOf("Ingredients", c.written);
+        EXPECT_EQ(storedBytes(id), expected);
         RecipeWindow* editor = openEditor("Edit", id);
         EXPECT_EQ(shownRows(editor), atOk);
         editor->close();
         processEvents();
     }
+}
+
+TEST_F(RecipeRoundTripTest, ALeadingByteOrderMarkIsText)
+{
+    const QString mark(QChar(0xFEFF));
+    const qint64 id =
+        store({mark + "Pie", mark + mark + "Warm", "[]", "", 10, 2, "", "", "dinner", 1, 1});
+    QStringList expected = storedBytes(id);
+    EXPECT_TRUE(editAndSave(id, [&mark](RecipeWindow* editor) {
+        EXPECT_EQ(editor->txtName->text(), mark + "Pie");
+        EXPECT_EQ(editor->txtDescription->toPlainText(), mark + mark + "Warm");
+        editor->txtName->end(false);
+        QTest::keyClicks(editor->txtName, " 2");
+    }));
+    expected[kAllColumns.indexOf("Name")] = bytesOf("Name", mark + "Pie 2");
+    EXPECT_EQ(storedBytes(id), expected);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("|").toStdString();
 }

@@ -130,7 +130,10 @@ TEST_F(RestoreRecoveryTest, AFileInAnotherTextEncodingWorksAtOnceInEveryRunningC
     other.setDatabaseFile(App::databasePath());
     other.Connect();
     ASSERT_EQ(column(other, "SELECT Name FROM Recipes"), QStringList{"Before"});
-    const QString name = QStringLiteral("Crème brûlée 🍮");
+    // A leading U+FEFF is text, in a value and in a table's name.
+    const QString mark(QChar(0xFEFF));
+    const QString name = mark + QStringLiteral("Crème brûlée 🍮");
+    const QString notes = u'"' + mark + QStringLiteral("notes\"");
     for (const QString encoding : {"UTF-16le", "UTF-16be"}) {
         SCOPED_TRACE(encoding.toStdString());
         const QString source = makeFile(
@@ -139,12 +142,15 @@ TEST_F(RestoreRecoveryTest, AFileInAnotherTextEncodingWorksAtOnceInEveryRunningC
                 QStringList{"INSERT INTO Recipes (Name, Description) VALUES ('" + name + "', '')",
                             "INSERT INTO Recipes (Name, Description) VALUES ('Gone', '')",
                             "DELETE FROM Recipes WHERE Name = 'Gone'",
-                            "CREATE INDEX ByName ON Recipes (Name)"});
+                            "CREATE INDEX ByName ON Recipes (Name)",
+                            "CREATE TABLE " + notes + " (x)",
+                            "INSERT INTO " + notes + " VALUES ('" + name + "')"});
         dialogs->messages.clear();
         restoreFrom(source);
         ASSERT_EQ(dialogs->messages, QStringList{kRestored});
         EXPECT_EQ(column(db(), "SELECT Name FROM Recipes"), QStringList{name});
         EXPECT_EQ(column(other, "SELECT Name FROM Recipes"), QStringList{name});
+        EXPECT_EQ(column(db(), "SELECT x FROM " + notes), QStringList{name});
         EXPECT_EQ(column(db(), "PRAGMA integrity_check"), QStringList{"ok"});
         MainWindow::instance()->LoadRecipeList();
         EXPECT_EQ(MainWindow::instance()->lstRecipes->cellTextAt(0, 1), name);

@@ -180,6 +180,9 @@ TEST_F(IngredientsTextTest, WriterKeepsWhatTheUserDidNotEdit)
     const std::nullopt_t written = std::nullopt;
     const IngredientEntry pepper{"0", "Pepper", "1", "pinch"};
     const QString pepperObject = R"({"id":0,"name":"Pepper","quantity":"1","unit":"pinch"})";
+    // An object left open reads back as itself only as the last one.
+    const QString open = R"({"id":7,"name":"Salt","brand":"Maldon")";
+    const IngredientEntry salt7{"7", "Salt", "", ""};
     const struct {
         const char* change;
         Rows rows;
@@ -196,6 +199,11 @@ TEST_F(IngredientsTextTest, WriterKeepsWhatTheUserDidNotEdit)
          {flour, written, salt},
          "[" + flour + R"(,{"id":0,"name":"Crème","quantity":"2","unit":"dl"},Salt])"},
         {"all removed", {}, {}, "[]"},
+        {"open object still last", {rows[0], salt7}, {flour, open}, "[" + flour + "," + open + "]"},
+        {"row added after an open object",
+         {salt7, pepper},
+         {open, written},
+         R"([{"id":7,"name":"Salt","quantity":"","unit":""},)" + pepperObject + u']'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CreateIngredientsJSON(c.rows, c.storedObjects), c.text) << c.change;

@@ -156,6 +156,9 @@ TEST_F(RecipeStoreTest, TextInStatementsIsStoredExactly)
         // Backslashes, which write a U+0000 in the statement, beside one and after one.
         "\\0" + nul + "\\1\\" + nul + "\\\\0\\",
         QString(100000, QChar(0)) + "'\\",
+        // A leading U+FEFF is text, not a byte order mark.
+        QChar(0xFEFF) + QStringLiteral("Pie"),
+        QString(2, QChar(0xFEFF)),
     };
     // The statement's text is read in UTF-8 whatever the database stores its text in.
     for (const QString encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {

@@ -1,10 +1,12 @@
 #include "platform/sqlite/EncodingCopy.h"
 
 #include "base/Exceptions.h"
+#include "platform/sqlite/StoredText.h"
 
 #include <QStringList>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
 
 namespace platform {
 
@@ -40,14 +42,15 @@ QStringList texts(sqlite3* db, const QString& sql, const QString& value = {})
 {
     const Statement statement = prepare(db, sql);
     if (!value.isNull()) {
-        sqlite3_bind_text16(statement.get(), 1, value.utf16(), int(value.size() * 2),
-                            SQLITE_TRANSIENT);
+        // In UTF-8: the engine drops a leading U+FEFF of UTF-16 text as a byte order mark.
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text64(statement.get(), 1, utf8.constData(), sqlite3_uint64(utf8.size()),
+                            SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     QStringList found;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        found << QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+        found << storedText(sqlite3_column_value(statement.get(), 0));
     }
     if (rc != SQLITE_DONE) {
         fail(db);
@@ -72,8 +75,24 @@ QStringList storedColumns(sqlite3* db, const QString& table)
     return columns;
 }
 
+// Binds the value of the read row's column. The engine drops a leading U+FEFF of UTF-16 text it
+// is handed as a byte order mark: a UTF-16 source's text goes with a mark of its own in front.
+void bindCopy(sqlite3_stmt* write, sqlite3_stmt* read, int column, bool utf16Source)
+{
+    if (!utf16Source || sqlite3_column_type(read, column) != SQLITE_TEXT) {
+        sqlite3_bind_value(write, column + 1, sqlite3_column_value(read, column));
+        return;
+    }
+    std::u16string text = u"\uFEFF";
+    text.append(static_cast<const char16_t*>(sqlite3_column_text16(read, column)),
+                size_t(sqlite3_column_bytes16(read, column)) / sizeof(char16_t));
+    sqlite3_bind_text64(write, column + 1, reinterpret_cast<const char*>(text.data()),
+                        sqlite3_uint64(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT,
+                        SQLITE_UTF16);
+}
+
 // Bound values take the target's encoding as they are stored.
-void copyRows(sqlite3* source, sqlite3* target, const QString& table)
+void copyRows(sqlite3* source, sqlite3* target, const QString& table, bool utf16Source)
 {
     const QStringList columns = storedColumns(source, table);
     const QString list = columns.join(u',');
@@ -86,7 +105,7 @@ void copyRows(sqlite3* source, sqlite3* target, const QString& table)
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(read.get())) == SQLITE_ROW) {
         for (int i = 0; i < columns.size(); ++i) {
-            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
+            bindCopy(write.get(), read.get(), i, utf16Source);
         }
         if (sqlite3_step(write.get()) != SQLITE_DONE) {
             fail(target);
@@ -104,6 +123,7 @@ const QString kSchemaOf = QStringLiteral(
 
 void copyContents(sqlite3* source, sqlite3* target)
 {
+    const bool utf16Source = textEncoding(source) != u"UTF-8";
     for (const QString& create : texts(source, kSchemaOf, QStringLiteral("table"))) {
         execute(target, create);
     }
@@ -111,14 +131,14 @@ void copyContents(sqlite3* source, sqlite3* target)
         texts(source, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND "
                                      "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     for (const QString& table : tables) {
-        copyRows(source, target, table);
+        copyRows(source, target, table, utf16Source);
     }
     // Inserting the rows moved the counters to the highest rowids; the source's may be higher.
     if (!texts(source, QStringLiteral("SELECT name FROM sqlite_schema WHERE name = "
                                       "'sqlite_sequence'"))
              .isEmpty()) {
         execute(target, QStringLiteral("DELETE FROM sqlite_sequence"));
-        copyRows(source, target, QStringLiteral("sqlite_sequence"));
+        copyRows(source, target, QStringLiteral("sqlite_sequence"), utf16Source);
     }
     for (const QString& create : texts(source, kSchemaOf, QStringLiteral("index"))) {
         execute(target, create);

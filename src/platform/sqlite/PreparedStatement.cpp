@@ -1,6 +1,7 @@
 #include "platform/sqlite/PreparedStatement.h"
 
 #include "base/Exceptions.h"
+#include "platform/sqlite/StoredText.h"
 
 #include <sqlite3.h>
 
@@ -104,7 +105,7 @@ RowSet PreparedStatement::SelectSQL()
     const int count = sqlite3_column_count(m_statement);
     QStringList names;
     for (int i = 0; i < count; ++i) {
-        names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+        names << storedText(QByteArrayView(sqlite3_column_name(m_statement, i)));
     }
     std::vector<DatabaseColumn> values;
     values.reserve(size_t(count) * 256);
@@ -139,10 +140,8 @@ DatabaseColumn PreparedStatement::readColumn(int index) const
         return DatabaseColumn::integer(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
         return DatabaseColumn::real(sqlite3_value_double(value));
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return DatabaseColumn::text(QString::fromUtf8(text, sqlite3_value_bytes(value)));
-    }
+    default:
+        return DatabaseColumn::text(storedText(value));
     }
 }
 

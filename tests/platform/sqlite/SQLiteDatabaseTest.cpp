@@ -123,6 +123,9 @@ TEST_F(SQLiteDatabaseTest, RowsReadNullAsEmptyAndUnknownColumnsThrow)
     EXPECT_EQ(rows.RowAt(0).Column("servings").StringValue(), "");
     EXPECT_EQ(rows.RowAt(0).Column("servings").IntegerValue(), 0);
     EXPECT_EQ(rows.RowAt(1).Column("servings").StringValue(), "4");
+    // A leading U+FEFF is part of a column's name.
+    const RowSet marked = db.SelectSQL("SELECT 1 AS \"" + QString(QChar(0xFEFF)) + "n\", 2 AS n");
+    EXPECT_EQ(marked.RowAt(0).Column("N").IntegerValue(), 2);
     try {
         rows.RowAt(0).Column("nope");
         FAIL();
