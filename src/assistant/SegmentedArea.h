@@ -1,10 +1,15 @@
 #pragma once
 
+#include "assistant/ClickSelection.h"
 #include "assistant/SegmentedAreaAccessible.h"
 #include "assistant/SegmentedEditor.h"
+#include "platform/widgets/EditMenuCommands.h"
 #include "platform/widgets/OwnHistory.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTextEdit>
 
 #include <type_traits>
@@ -15,7 +20,8 @@
 template <class Area> class SegmentedArea : public Area, public platform::OwnHistory {
 public:
     SegmentedArea(QWidget* parent, bool breakLongWords)
-        : Area(parent), m_editor(*this, *this->document(), breakLongWords, access(*this))
+        : Area(parent), m_editor(*this, *this->document(), breakLongWords, access(*this)),
+          m_clicks(m_editor)
     {
         SegmentedAreaAccessible::install();
     }
@@ -54,7 +60,42 @@ protected:
             event->accept();
             return;
         }
+        const QTextCursor before = this->textCursor();
         Area::keyPressEvent(event);
+        const QTextCursor after = this->textCursor();
+        // Not for a key that left the caret where it was, such as Shift on its own.
+        if (after.position() != before.position() || after.anchor() != before.anchor()) {
+            m_editor.settleCaret();
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const bool tripleClick = m_clicks.isTripleClick(*event);
+        Area::mousePressEvent(event);
+        m_clicks.pressed(*event, tripleClick);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        Area::mouseMoveEvent(event);
+        m_clicks.moved(*event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        Area::mouseReleaseEvent(event);
+        m_clicks.released(*event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        Area::mouseDoubleClickEvent(event);
+        m_clicks.doubleClicked(*event);
+    }
+    // The area's usual menu, whose Undo and Redo use the text's history: its document keeps none.
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu* menu = this->createStandardContextMenu(event->pos());
+        platform::useOwnHistory(*menu, *this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
     }
     void inputMethodEvent(QInputMethodEvent* event) override
     {
@@ -66,6 +107,8 @@ protected:
     SegmentedEditor m_editor;
 
 private:
+    ClickSelection m_clicks;
+
     static SegmentedEditor::Access access(Area& area)
     {
         return {[&area] { return area.textCursor(); },

@@ -1,5 +1,7 @@
 #include "assistant/SegmentedEditor.h"
 
+#include "assistant/ParagraphSegments.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -207,6 +209,52 @@ void SegmentedEditor::showCursor(const QTextCursor& cursor)
     m_access.setCursor(area);
 }
 
+int SegmentedEditor::textPositionAt(const QPoint& point) const
+{
+    return m_segments.toText(m_access.cursorAt(point).position());
+}
+
+void SegmentedEditor::settleCaret()
+{
+    QTextCursor area = m_access.cursor();
+    const QTextBlock segment = area.block();
+    const int end = segment.position() + segment.length() - 1;
+    if (area.position() != end || end == segment.position() ||
+        !segments::continuesParagraph(segment.next())) {
+        return;
+    }
+    const QTextCursor::MoveMode mode =
+        area.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    const int column = area.verticalMovementX();
+    // Where the line wraps after a blank, before it; else at the next line's start, which is the
+    // same place of the text.
+    area.setPosition(segment.text().back().isSpace() ? end - 1 : end + 1, mode);
+    area.setVerticalMovementX(column);
+    m_access.setCursor(area);
+}
+
+QTextCursor SegmentedEditor::wordAt(int position) const
+{
+    const QTextBlock paragraph = m_text.findBlock(position);
+    const QString text = paragraph.text();
+    const int at = position - paragraph.position();
+    // A word is found in a stretch of the paragraph around the place, a longer one while the word
+    // reaches the stretch's edge.
+    for (int reach = 64;; reach *= 2) {
+        const int from = std::max(0, at - reach);
+        const int to = std::min(int(text.size()), at + reach);
+        QTextDocument stretch(text.mid(from, to - from));
+        QTextCursor word(&stretch);
+        word.setPosition(at - from);
+        word.select(QTextCursor::WordUnderCursor);
+        if ((from == 0 || word.selectionStart() > 0) &&
+            (to == text.size() || word.selectionEnd() < to - from)) {
+            const int start = paragraph.position() + from;
+            return range(start + word.anchor(), start + word.position());
+        }
+    }
+}
+
 // ---- keys
 
 bool SegmentedEditor::keyPress(const QKeyEvent& event)
@@ -319,6 +367,11 @@ bool SegmentedEditor::edit(const QKeyEvent& event)
         } else {
             deleteForward(cursor);
         }
+    } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
+        // To the paragraph's end, not the segment's: a plain editor's blocks are paragraphs.
+        const QTextBlock paragraph = cursor.block();
+        cursor.setPosition(paragraph.position() + paragraph.length() - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     } else if (event.matches(QKeySequence::DeleteEndOfWord) ||
                event.matches(QKeySequence::DeleteStartOfWord)) {
         if (!cursor.hasSelection()) {
@@ -383,14 +436,20 @@ bool SegmentedEditor::moveDropped(const QDropEvent& drop)
 void SegmentedEditor::deleteForward(QTextCursor& cursor)
 {
     const int at = cursor.position();
-    // The caret stands at a character's start, so a few code units tell where it ends.
-    const QString ahead =
-        range(at, std::min(at + 6, cursor.block().position() + cursor.block().length() - 1))
-            .selectedText();
-    const int size = ahead.size() > 1 && ahead.front().isHighSurrogate() ? 2 : 1;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, ahead);
-    characters.setPosition(size);
-    if (ahead.size() > size && !characters.isAtBoundary()) {
+    const QTextBlock paragraph = cursor.block();
+    // A few code units on either side tell whether the caret stands at a character's start (an
+    // input method or a screen reader may put it inside one) and where a short one ends.
+    constexpr int kBefore = 64;
+    const int from = std::max(paragraph.position(), at - kBefore);
+    const QString around =
+        range(from, std::min(at + 6, paragraph.position() + paragraph.length() - 1)).selectedText();
+    const int start = at - from;
+    const int size = around.size() > start + 1 && around.at(start).isHighSurrogate() ? 2 : 1;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, around);
+    characters.setPosition(start);
+    const bool inside = !characters.isAtBoundary();
+    characters.setPosition(start + size);
+    if (inside || (around.size() > start + size && !characters.isAtBoundary())) {
         cursor.deleteChar();
     } else if (at + size < m_text.characterCount()) {
         cursor.setPosition(at + size);
@@ -404,14 +463,21 @@ QInputMethodEvent SegmentedEditor::takeInput(const QInputMethodEvent& event)
 {
     QTextCursor cursor = textCursor();
     const bool commits = !event.commitString().isEmpty() || event.replacementLength() > 0;
-    if (commits && !m_access.readOnly()) {
+    // A new preedit replaces the selection too, which the area must not remove by itself: the
+    // text would take that as an edit of its own.
+    const bool takes =
+        commits || event.preeditString() != m_access.cursor().block().layout()->preeditAreaText();
+    if (takes && !m_access.readOnly()) {
+        // Begun on the cursor, so Undo puts the caret back where it was, as in a plain editor.
         cursor.beginEditBlock();
         cursor.removeSelectedText();
-        QTextCursor replaced = cursor;
-        replaced.setPosition(cursor.position() + event.replacementStart());
-        replaced.setPosition(replaced.position() + event.replacementLength(),
-                             QTextCursor::KeepAnchor);
-        replaced.insertText(event.commitString());
+        if (commits) {
+            QTextCursor replaced = cursor;
+            replaced.setPosition(cursor.position() + event.replacementStart());
+            replaced.setPosition(replaced.position() + event.replacementLength(),
+                                 QTextCursor::KeepAnchor);
+            replaced.insertText(event.commitString());
+        }
         cursor.endEditBlock();
     }
     bool selects = false;
@@ -426,7 +492,7 @@ QInputMethodEvent SegmentedEditor::takeInput(const QInputMethodEvent& event)
         cursor.setPosition(start + attribute.length, QTextCursor::KeepAnchor);
         selects = true;
     }
-    if (commits || selects) {
+    if (takes || selects) {
         showCursor(cursor);
     }
     return QInputMethodEvent(event.preeditString(), left);

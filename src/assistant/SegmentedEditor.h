@@ -68,6 +68,16 @@ public:
     // The area's cursor as one in the text, and back.
     QTextCursor textCursor() const;
     void showCursor(const QTextCursor& cursor);
+    // The place in the text the area shows at a point of its viewport.
+    int textPositionAt(const QPoint& point) const;
+    // After the area moved its caret by its own lines (End, the line and page keys, a click or a
+    // drag): a caret it left at the end of a segment's last line goes where a plain editor's
+    // goes at the end of a wrapped line, before the blank that ends it.
+    void settleCaret();
+    // The text's word at a place, as a double click selects it; a caret there when none is.
+    QTextCursor wordAt(int position) const;
+    // A cursor on [from, to) of the text, both kept within it.
+    QTextCursor range(int from, int to) const;
     // Where the area draws the text's places.
     const SegmentView& segments() const { return m_segments; }
     const Access& access() const { return m_access; }
@@ -84,8 +94,6 @@ private:
     bool moveDropped(const QDropEvent& drop);
 
     void takeAreaFont() const;
-    // A cursor on [from, to) of the text, both kept within it.
-    QTextCursor range(int from, int to) const;
 
     // Where a move of one character or word from a place in the text ends, as in a plain editor.
     int moved(int position, bool forward, QTextLayout::CursorMode mode) const;

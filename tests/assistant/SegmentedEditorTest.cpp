@@ -1,3 +1,4 @@
+#include "SegmentedTexts.h"
 #include "assistant/MessageField.h"
 #include "assistant/ParagraphSegments.h"
 #include "assistant/Transcript.h"
@@ -22,19 +23,13 @@
 #include <limits>
 #include <memory>
 
+using segmentedtexts::difference;
+using segmentedtexts::prose;
+using segmentedtexts::shownText;
+using segmentedtexts::viewPosition;
 using segments::kLength;
 
 namespace {
-// Prose of that many characters in one paragraph.
-QString prose(qsizetype length)
-{
-    QString text;
-    while (text.size() < length) {
-        text += QStringLiteral("Brown the onions slowly in butter. ");
-    }
-    return text.left(length);
-}
-
 // A letter with more combining marks than a segment holds: one character to the reader.
 QString longLetter()
 {
@@ -83,41 +78,6 @@ void expectTidySegments(const QTextDocument& view)
             EXPECT_TRUE(graphemes.isAtBoundary());
         }
     }
-}
-
-// The place in the area's document of a place in the text, for texts without zero-width spaces
-// of their own.
-int viewPosition(const QTextDocument& view, int textPosition)
-{
-    int text = 0;
-    for (QTextBlock block = view.begin(); block.isValid(); block = block.next()) {
-        const QString characters = block.text();
-        const qsizetype length = characters.size() - characters.count(QChar(0x200B));
-        const bool joined = segments::continuesParagraph(block.next());
-        if (textPosition <= text + length) {
-            int at = 0;
-            for (int seen = 0; seen < textPosition - text; ++at) {
-                seen += characters[at] == QChar(0x200B) ? 0 : 1;
-            }
-            return block.position() + at;
-        }
-        text += int(length) + (joined ? 0 : 1);
-    }
-    return view.characterCount() - 1;
-}
-
-// What the area's document shows of [0, to): segments joined, the breaks in long words left out.
-QString shownText(const QTextDocument& view, int to = std::numeric_limits<int>::max())
-{
-    QString text;
-    for (QTextBlock block = view.begin(); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block != view.begin() && !segments::continuesParagraph(block)) {
-            text += u'\n';
-        }
-        text += block.text().left(to - block.position());
-    }
-    return text.remove(QChar(0x200B)).replace(QChar::LineSeparator, u'\n');
 }
 
 // A segmented area and a plain editor, given the same text and caret.
@@ -197,21 +157,6 @@ struct Case {
     int caret;
     std::vector<Key> keys;
 };
-
-// Where two long texts part, rather than both texts in full.
-std::string difference(const QString& text, const QString& expected)
-{
-    qsizetype at = 0;
-    while (at < text.size() && at < expected.size() && text[at] == expected[at]) {
-        ++at;
-    }
-    return QStringLiteral("%1 characters where %2 are expected, apart from %3: \"%4\" for \"%5\"")
-        .arg(text.size())
-        .arg(expected.size())
-        .arg(at)
-        .arg(text.mid(at, 20), expected.mid(at, 20))
-        .toStdString();
-}
 
 // The same text in both editors, shown by the area, with the same selection.
 void expectSameState(const Editors& editors)
@@ -317,6 +262,9 @@ std::vector<Case> keyCases()
          times(2, kBackspace) + std::vector<Key>{kDelete} + undoAll},
         {"Delete before a long chain of joined emoji", chain, kLength,
          std::vector<Key>{kDelete, kDelete} + undoAll},
+        {"Delete with the caret inside a joined emoji",
+         QStringLiteral("a\U0001F469\u200D\U0001F469\u200D\U0001F467b"), 3,
+         std::vector<Key>{kDelete} + undoAll},
         {"a selection over a break, then Left and Right", three, firstBreak - 2,
          times(5, kShiftRight) + std::vector<Key>{kLeft} + typed("a") + times(5, kShiftLeft) +
              std::vector<Key>{kRight} + typed("b") + times(4, kShiftRight) +
@@ -434,6 +382,8 @@ TEST(SegmentedEditor, InputMethodsWorkOnTheParagraph)
         QString commit = {};
         int from = 0;
         int length = 0;
+        // Ctrl+Z instead of an input method's event.
+        bool undo = false;
     };
     const auto commit = [](const QString& text, int from = 0, int length = 0) {
         return Input{{}, {}, text, from, length};
@@ -441,6 +391,7 @@ TEST(SegmentedEditor, InputMethodsWorkOnTheParagraph)
     const auto select = [](int start, int length) {
         return Input{{}, {{QInputMethodEvent::Selection, start, length, QVariant()}}};
     };
+    const Input undo{{}, {}, {}, 0, 0, true};
     const struct {
         const char* name;
         QString text;
@@ -456,12 +407,20 @@ TEST(SegmentedEditor, InputMethodsWorkOnTheParagraph)
          three,
          firstBreak,
          {select(firstBreak - 3, 6), commit("Q")}},
+        {"a preedit over a selection, its commit, and both undone",
+         QStringLiteral("Whisk two eggs with sugar."),
+         9,
+         {select(6, 3), Input{QStringLiteral("ab")}, commit("ab"), undo, undo}},
     };
     const Qt::InputMethodQuery queries[] = {Qt::ImSurroundingText,  Qt::ImCursorPosition,
                                             Qt::ImAnchorPosition,   Qt::ImCurrentSelection,
                                             Qt::ImAbsolutePosition, Qt::ImTextBeforeCursor,
                                             Qt::ImTextAfterCursor};
-    const auto send = [](QObject& editor, const Input& input) {
+    const auto send = [](QWidget& editor, const Input& input) {
+        if (input.undo) {
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+            return;
+        }
         QInputMethodEvent event(input.preedit, input.attributes);
         event.setCommitString(input.commit, input.from, input.length);
         QCoreApplication::sendEvent(&editor, &event);

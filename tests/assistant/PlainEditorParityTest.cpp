@@ -1,0 +1,506 @@
+#include "SegmentedTexts.h"
+#include "assistant/AIMenuBar.h"
+#include "assistant/MessageField.h"
+#include "assistant/ParagraphSegments.h"
+#include "assistant/Transcript.h"
+#include "assistant/TranscriptArea.h"
+#include "platform/widgets/EditMenuCommands.h"
+#include "platform/widgets/SpellHighlighter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaEnum>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace segmentedtexts;
+
+namespace {
+
+// One side of the comparison: an editor and how the test reads and sets it, in places of its
+// text.
+struct Side {
+    QAbstractScrollArea* editor;
+    std::function<QString()> text;
+    std::function<void(const QString&)> setText;
+    std::function<QTextDocument*()> document;
+    std::function<QTextCursor()> cursor;
+    std::function<void(const QTextCursor&)> setCursor;
+    std::function<QRect(const QTextCursor&)> cursorRect;
+    // Places in the editor's own document of places in the text, and back.
+    std::function<int(int)> toDocument;
+    std::function<int(int)> toText;
+    // What the last context menu offered.
+    QStringList menu = {};
+
+    std::pair<int, int> selection() const
+    {
+        const QTextCursor c = cursor();
+        return {toText(c.anchor()), toText(c.position())};
+    }
+    void select(int anchor, int position) const
+    {
+        QTextCursor c = cursor();
+        c.setPosition(toDocument(anchor));
+        c.setPosition(toDocument(position), QTextCursor::KeepAnchor);
+        setCursor(c);
+    }
+    // The middle of the caret drawn before a place of the text, in the viewport.
+    QPoint pointAt(int place) const
+    {
+        QTextCursor c = cursor();
+        c.setPosition(toDocument(place));
+        return cursorRect(c).center();
+    }
+};
+
+template <class Edit> Side sideOf(Edit& edit, std::function<QString()> text, bool segmented)
+{
+    QTextDocument* view = edit.document();
+    // At a break between segments the area draws the caret at the next segment's start.
+    const auto toDocument = [view, segmented](int place) {
+        if (!segmented) {
+            return place;
+        }
+        const int at = viewPosition(*view, place);
+        const QTextBlock block = view->findBlock(at);
+        const bool atBreak = at == block.position() + block.length() - 1 &&
+                             segments::continuesParagraph(block.next());
+        return atBreak ? block.next().position() : at;
+    };
+    const auto toText = [view, segmented](int place) {
+        return segmented ? int(shownText(*view, place).size()) : place;
+    };
+    return {&edit,
+            std::move(text),
+            [&edit](const QString& content) { edit.setPlainText(content); },
+            [view] { return view; },
+            [&edit] { return edit.textCursor(); },
+            [&edit](const QTextCursor& cursor) { edit.setTextCursor(cursor); },
+            [&edit](const QTextCursor& cursor) { return edit.cursorRect(cursor); },
+            toDocument,
+            toText};
+}
+
+Side sideOf(MessageField& field)
+{
+    return sideOf(
+        field, [&field] { return field.message(); }, true);
+}
+
+Side sideOf(TranscriptArea& area)
+{
+    return sideOf(
+        area, [&area] { return transcript::plainText(area.text()); }, true);
+}
+
+template <class Plain> Side sideOf(Plain& plain)
+{
+    return sideOf(
+        plain, [&plain] { return transcript::plainText(*plain.document()); }, false);
+}
+
+void closeMenu(QMenu* menu)
+{
+    if (menu) {
+        menu->close();
+    }
+    QCoreApplication::processEvents();
+}
+
+// A window like the conversation window: its menu bar with the Edit menu, and an area beside a
+// plain editor of the same kind, width and font, both spell checked.
+class Bench {
+public:
+    template <class Area, class Plain> static std::unique_ptr<Bench> make()
+    {
+        auto bench = std::make_unique<Bench>();
+        Area* area = nullptr;
+        if constexpr (std::is_same_v<Area, MessageField>) {
+            area = new MessageField(QString());
+        } else {
+            area = new Area;
+        }
+        auto* plain = new Plain;
+        bench->m_area = sideOf(*area);
+        bench->m_plain = sideOf(*plain);
+        bench->place(*area, *plain);
+        return bench;
+    }
+
+    Side& area() { return m_area; }
+    Side& plain() { return m_plain; }
+    QMainWindow& window() { return m_window; }
+
+private:
+    void place(QAbstractScrollArea& area, QAbstractScrollArea& plain)
+    {
+        QMenuBar* bar = AIMenuBar::instance()->buildFor(&m_window);
+        platform::connectEditMenu(bar);
+        m_window.setMenuBar(bar);
+        auto* central = new QWidget;
+        auto* row = new QHBoxLayout(central);
+        for (QAbstractScrollArea* editor : {&area, &plain}) {
+            editor->setFixedSize(665, 240);
+            editor->setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(editor)) {
+                new platform::SpellHighlighter(edit);
+            } else {
+                new platform::SpellHighlighter(qobject_cast<QTextEdit*>(editor));
+            }
+            row->addWidget(editor);
+        }
+        m_window.setCentralWidget(central);
+        m_window.show();
+        m_window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        // Qt leaves the window's shortcuts out of the first context menu of a run only.
+        plain.setFocus();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, {}, {});
+        QCoreApplication::sendEvent(plain.viewport(), &request);
+        closeMenu(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    }
+
+    QMainWindow m_window;
+    Side m_area;
+    Side m_plain;
+};
+
+// What the user does to an editor, from where a start left it.
+struct Gesture {
+    QString name;
+    std::function<void(Bench&, Side&, int place)> act;
+    // Whether it moves by the drawn lines.
+    bool byLines = false;
+};
+
+// The keys that move by drawn lines. Left out near a break: there the area draws a segment's
+// last line short, so its lines differ from the plain editor's. The short line has its own test.
+bool movesByLines(QKeySequence::StandardKey key)
+{
+    using K = QKeySequence;
+    static const std::set<K::StandardKey> keys = {
+        K::MoveToNextLine,    K::MoveToPreviousLine, K::SelectNextLine,    K::SelectPreviousLine,
+        K::MoveToNextPage,    K::MoveToPreviousPage, K::SelectNextPage,    K::SelectPreviousPage,
+        K::MoveToStartOfLine, K::MoveToEndOfLine,    K::SelectStartOfLine, K::SelectEndOfLine};
+    return keys.count(key) > 0;
+}
+
+void key(Bench& bench, Side& side, const QKeyCombination& combination)
+{
+    side.editor->setFocus();
+    QTest::keyClick(bench.window().windowHandle(), combination.key(),
+                    combination.keyboardModifiers());
+    QCoreApplication::processEvents();
+}
+
+void undoKey(Bench& bench, Side& side)
+{
+    key(bench, side, QKeySequence::keyBindings(QKeySequence::Undo).value(0)[0]);
+}
+
+void redoKey(Bench& bench, Side& side)
+{
+    key(bench, side, QKeySequence::keyBindings(QKeySequence::Redo).value(0)[0]);
+}
+
+// Every standard key with every binding this platform gives it, as the window receives it.
+std::vector<Gesture> standardKeys()
+{
+    std::vector<Gesture> gestures;
+    std::set<int> seen;
+    const QMetaEnum keys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+    for (int i = 0; i < keys.keyCount(); ++i) {
+        const auto standard = QKeySequence::StandardKey(keys.value(i));
+        for (const QKeySequence& binding : QKeySequence::keyBindings(standard)) {
+            const QKeyCombination combination = binding[0];
+            if (!seen.insert(combination.toCombined()).second) {
+                continue;
+            }
+            gestures.push_back(
+                {QString::fromLatin1(keys.key(i)) + u' ' + binding.toString(),
+                 [combination](Bench& bench, Side& side, int) { key(bench, side, combination); },
+                 movesByLines(standard)});
+        }
+    }
+    return gestures;
+}
+
+void click(Side& side, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int place)
+{
+    QTest::mouseClick(side.editor->viewport(), button, modifiers, side.pointAt(place));
+}
+
+// One, two and three clicks, Shift+click, drags and a middle click.
+std::vector<Gesture> mouseGestures()
+{
+    const auto doubleClick = [](Side& side, int place) {
+        QTest::mouseDClick(side.editor->viewport(), Qt::LeftButton, {}, side.pointAt(place));
+    };
+    const auto drag = [](Side& side, int from, int to) {
+        QWidget* viewport = side.editor->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, side.pointAt(from));
+        QTest::mouseMove(viewport, side.pointAt(to));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, side.pointAt(to));
+    };
+    return {
+        {"click", [](Bench&, Side& side, int place) { click(side, Qt::LeftButton, {}, place); }},
+        {"Shift+click",
+         [](Bench&, Side& side, int place) {
+             click(side, Qt::LeftButton, Qt::ShiftModifier, place + 7);
+         }},
+        {"double click", [=](Bench&, Side& side, int place) { doubleClick(side, place); }},
+        {"triple click",
+         [=](Bench&, Side& side, int place) {
+             doubleClick(side, place);
+             click(side, Qt::LeftButton, {}, place);
+         }},
+        {"triple click, then Shift+click",
+         [=](Bench&, Side& side, int place) {
+             doubleClick(side, place);
+             click(side, Qt::LeftButton, {}, place);
+             click(side, Qt::LeftButton, Qt::ShiftModifier, place - 40);
+         }},
+        {"drag", [=](Bench&, Side& side, int place) { drag(side, place - 4, place + 4); }},
+        {"double click, then drag",
+         [=](Bench&, Side& side, int place) {
+             doubleClick(side, place);
+             drag(side, place, place + 12);
+         }},
+        {"middle click",
+         [](Bench&, Side& side, int place) { click(side, Qt::MiddleButton, {}, place); }},
+    };
+}
+
+// The context menu at a place, as a right click opens it; null when none opened.
+QMenu* contextMenu(Side& side, int place)
+{
+    side.editor->setFocus();
+    QWidget* viewport = side.editor->viewport();
+    const QPoint at = side.pointAt(place);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &request);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// What a menu offers: its entries' texts and whether each is enabled.
+QStringList offered(const QMenu& menu)
+{
+    QStringList entries;
+    for (const QAction* action : menu.actions()) {
+        entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    }
+    return entries;
+}
+
+// Each entry of the context menu, chosen at the place where the start left the caret.
+std::vector<Gesture> contextMenuEntries()
+{
+    std::vector<Gesture> gestures;
+    for (const char* entry : {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste",
+                              "edit-delete", "select-all"}) {
+        gestures.push_back({QStringLiteral("context menu ") + QLatin1String(entry),
+                            [entry](Bench&, Side& side, int place) {
+                                QMenu* menu = contextMenu(side, place);
+                                ASSERT_TRUE(menu);
+                                side.menu = offered(*menu);
+                                for (QAction* action : menu->actions()) {
+                                    if (action->objectName() == QLatin1String(entry) &&
+                                        action->isEnabled()) {
+                                        action->trigger();
+                                    }
+                                }
+                                closeMenu(menu);
+                            }});
+    }
+    return gestures;
+}
+
+// Each entry of the window's Edit menu.
+std::vector<Gesture> editMenuEntries()
+{
+    std::vector<Gesture> gestures;
+    for (const char* entry :
+         {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+        gestures.push_back(
+            {QStringLiteral("Edit menu ") + QLatin1String(entry),
+             [entry](Bench& bench, Side& side, int) {
+                 side.editor->setFocus();
+                 bench.window().menuBar()->findChild<QAction*>(QLatin1String(entry))->trigger();
+             }});
+    }
+    return gestures;
+}
+
+// Where a gesture starts: a text, a selection in it and what was typed before.
+struct Start {
+    QString name;
+    QString text;
+    int anchor;
+    int position;
+    QString typed = {};
+    bool nearBreak = true;
+};
+
+// The first break of a long paragraph in a segmented area, as a place of its text.
+int firstBreak(Side& area, const QString& text)
+{
+    area.setText(text);
+    return area.document()->firstBlock().length() - 1;
+}
+
+std::vector<Start> starts(Side& area)
+{
+    const QString paragraph = prose(20000);
+    const int cut = firstBreak(area, paragraph);
+    const QString shortText = QStringLiteral("Whisk two eggs with sugar.\nFold in the flour.");
+    return {
+        {"a short text", shortText, 9, 9, {}, false},
+        {"a selection in a short text", shortText, 6, 14, {}, false},
+        {"before a break", paragraph, cut - 1, cut - 1},
+        {"at a break", paragraph, cut, cut},
+        {"after a break", paragraph, cut + 1, cut + 1},
+        {"a selection across a break", paragraph, cut - 3, cut + 3},
+        {"after typing at a break", paragraph, cut, cut, QStringLiteral("abc")},
+    };
+}
+
+void prepare(Bench& bench, Side& side, const Start& start)
+{
+    side.setText(start.text);
+    side.select(start.anchor, start.position);
+    side.editor->setFocus();
+    for (const QChar c : start.typed) {
+        QTest::keyClick(bench.window().windowHandle(), Qt::Key(c.toUpper().unicode()),
+                        Qt::NoModifier);
+    }
+    side.menu.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("selected"), QClipboard::Selection);
+    }
+    QCoreApplication::processEvents();
+}
+
+std::string state(const Side& side)
+{
+    const auto [anchor, position] = side.selection();
+    return QStringLiteral("anchor %1, caret %2").arg(anchor).arg(position).toStdString();
+}
+
+// The same text, caret and anchor on both sides.
+void expectSame(Bench& bench, const char* when)
+{
+    SCOPED_TRACE(when);
+    const QString text = bench.area().text();
+    const QString plainText = bench.plain().text();
+    EXPECT_TRUE(text == plainText) << difference(text, plainText);
+    EXPECT_EQ(state(bench.area()), state(bench.plain()));
+    EXPECT_EQ(bench.area().menu, bench.plain().menu);
+}
+
+// Runs each gesture from each start on both sides, then Undo and Redo.
+void expectSameAsPlainEditor(Bench& bench, const std::vector<Gesture>& gestures)
+{
+    for (const Start& start : starts(bench.area())) {
+        for (const Gesture& gesture : gestures) {
+            if (gesture.byLines && start.nearBreak) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message()
+                         << gesture.name.toStdString() << " from " << start.name.toStdString());
+            for (Side* side : {&bench.plain(), &bench.area()}) {
+                prepare(bench, *side, start);
+                gesture.act(bench, *side, start.position);
+                QCoreApplication::processEvents();
+            }
+            expectSame(bench, "after the gesture");
+            for (Side* side : {&bench.area(), &bench.plain()}) {
+                undoKey(bench, *side);
+            }
+            expectSame(bench, "after Undo");
+            for (Side* side : {&bench.area(), &bench.plain()}) {
+                redoKey(bench, *side);
+            }
+            expectSame(bench, "after Redo");
+        }
+    }
+}
+
+template <class Area, class Plain> void expectEveryWayInAsInAPlainEditor()
+{
+    const auto bench = Bench::make<Area, Plain>();
+    std::vector<Gesture> gestures = standardKeys();
+    for (auto more : {mouseGestures(), contextMenuEntries(), editMenuEntries()}) {
+        gestures.insert(gestures.end(), more.begin(), more.end());
+    }
+    expectSameAsPlainEditor(*bench, gestures);
+}
+} // namespace
+
+TEST(PlainEditorParity, MessageField)
+{
+    expectEveryWayInAsInAPlainEditor<MessageField, QPlainTextEdit>();
+}
+
+TEST(PlainEditorParity, Transcript)
+{
+    expectEveryWayInAsInAPlainEditor<TranscriptArea, QTextEdit>();
+}
+
+namespace {
+// On the drawn line where a segment ends, End, Shift+End and a click past the line's end stop
+// before the blank that ends it, as on any other wrapped line; what is typed then goes there.
+template <class Area, class Plain> void expectSegmentsLastLineToEndAsAWrappedLine()
+{
+    const auto bench = Bench::make<Area, Plain>();
+    Side& area = bench->area();
+    const QString paragraph = prose(20000);
+    const int cut = firstBreak(area, paragraph);
+    ASSERT_EQ(paragraph.at(cut - 1), u' ');
+    std::vector<Gesture> ends;
+    for (const auto standard : {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine}) {
+        for (const QKeySequence& binding : QKeySequence::keyBindings(standard)) {
+            ends.push_back(
+                {binding.toString(), [combination = binding[0]](Bench& b, Side& side, int) {
+                     key(b, side, combination);
+                 }});
+        }
+    }
+    ends.push_back({"click past the line's end", [](Bench&, Side& side, int place) {
+                        const QPoint onLine = side.pointAt(place);
+                        QTest::mouseClick(side.editor->viewport(), Qt::LeftButton, {},
+                                          {side.editor->viewport()->width() - 4, onLine.y()});
+                    }});
+    for (const Gesture& end : ends) {
+        SCOPED_TRACE(end.name.toStdString());
+        prepare(*bench, area, {QString(), paragraph, cut - 12, cut - 12});
+        end.act(*bench, area, cut - 12);
+        const auto [anchor, caret] = area.selection();
+        EXPECT_EQ(caret, cut - 1);
+        key(*bench, area, QKeyCombination(Qt::Key_Q));
+        const int from = std::min(anchor, caret);
+        EXPECT_EQ(area.text(), QString(paragraph).replace(from, std::abs(caret - anchor), u'q'));
+    }
+}
+} // namespace
+
+TEST(PlainEditorParity, MessageFieldSegmentsLastLineEndsAsAWrappedLine)
+{
+    expectSegmentsLastLineToEndAsAWrappedLine<MessageField, QPlainTextEdit>();
+}
+
+TEST(PlainEditorParity, TranscriptSegmentsLastLineEndsAsAWrappedLine)
+{
+    expectSegmentsLastLineToEndAsAWrappedLine<TranscriptArea, QTextEdit>();
+}
