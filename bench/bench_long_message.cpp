@@ -174,6 +174,8 @@ int main(int argc, char** argv)
     field.setTextCursor(middle);
     measureKeys("Letters typed in the middle", field, Qt::Key_S, QStringLiteral("s"));
     measureKeys("Left arrow in the middle", field, Qt::Key_Left, {});
+    measureKeys("End in the middle", field, Qt::Key_End, {});
+    measureKeys("Shift+End in the middle", field, Qt::Key_End, {}, Qt::ShiftModifier);
     measureIdle("Caret blinking in the middle", 2000);
 
     timer.restart();

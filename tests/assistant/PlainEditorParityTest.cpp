@@ -180,12 +180,13 @@ private:
 struct Gesture {
     QString name;
     std::function<void(Bench&, Side&, int place)> act;
-    // Whether it moves by the drawn lines.
+    // Whether it acts by the drawn lines. Left out near a break: there the area draws a segment's
+    // last line short, so its lines differ from the plain editor's. The short line has its own
+    // test.
     bool byLines = false;
 };
 
-// The keys that move by drawn lines. Left out near a break: there the area draws a segment's
-// last line short, so its lines differ from the plain editor's. The short line has its own test.
+// The keys that move by drawn lines.
 bool movesByLines(QKeySequence::StandardKey key)
 {
     using K = QKeySequence;
@@ -241,7 +242,8 @@ void click(Side& side, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     QTest::mouseClick(side.editor->viewport(), button, modifiers, side.pointAt(place));
 }
 
-// One, two and three clicks, Shift+click, drags and a middle click.
+// One, two and three clicks, Shift+click, drags and a middle click. A press inside a selection
+// would start a drag and drop, which has tests of its own: a drag here starts from a caret.
 std::vector<Gesture> mouseGestures()
 {
     const auto doubleClick = [](Side& side, int place) {
@@ -260,6 +262,13 @@ std::vector<Gesture> mouseGestures()
              click(side, Qt::LeftButton, Qt::ShiftModifier, place + 7);
          }},
         {"double click", [=](Bench&, Side& side, int place) { doubleClick(side, place); }},
+        // Extends by whole words, to the word's edge nearer the click on its drawn line.
+        {"double click, then Shift+click",
+         [=](Bench&, Side& side, int place) {
+             doubleClick(side, place);
+             click(side, Qt::LeftButton, Qt::ShiftModifier, place + 12);
+         },
+         true},
         {"triple click",
          [=](Bench&, Side& side, int place) {
              doubleClick(side, place);
@@ -271,11 +280,15 @@ std::vector<Gesture> mouseGestures()
              click(side, Qt::LeftButton, {}, place);
              click(side, Qt::LeftButton, Qt::ShiftModifier, place - 40);
          }},
-        {"drag", [=](Bench&, Side& side, int place) { drag(side, place - 4, place + 4); }},
-        {"double click, then drag",
+        {"triple click held and dragged",
          [=](Bench&, Side& side, int place) {
              doubleClick(side, place);
-             drag(side, place, place + 12);
+             drag(side, place, place - 40);
+         }},
+        {"drag",
+         [=](Bench&, Side& side, int place) {
+             side.select(place - 4, place - 4);
+             drag(side, place - 4, place + 4);
          }},
         {"middle click",
          [](Bench&, Side& side, int place) { click(side, Qt::MiddleButton, {}, place); }},
