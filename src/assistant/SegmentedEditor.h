@@ -76,8 +76,6 @@ public:
     void settleCaret();
     // The text's word at a place, as a double click selects it; a caret there when none is.
     QTextCursor wordAt(int position) const;
-    // A cursor on [from, to) of the text, both kept within it.
-    QTextCursor range(int from, int to) const;
     // Where the area draws the text's places.
     const SegmentView& segments() const { return m_segments; }
     const Access& access() const { return m_access; }
@@ -94,6 +92,8 @@ private:
     bool moveDropped(const QDropEvent& drop);
 
     void takeAreaFont() const;
+    // A cursor on [from, to) of the text, both kept within it.
+    QTextCursor range(int from, int to) const;
 
     // Where a move of one character or word from a place in the text ends, as in a plain editor.
     int moved(int position, bool forward, QTextLayout::CursorMode mode) const;
