@@ -422,54 +422,62 @@ void expectSame(Bench& bench, const char* when)
     EXPECT_EQ(bench.area().menu, bench.plain().menu);
 }
 
-// Runs each gesture from each start on both sides, then Undo and Redo.
-void expectSameAsPlainEditor(Bench& bench, const std::vector<Gesture>& gestures)
+// Runs each gesture from the start on both sides, then Undo and Redo.
+void expectSameAsPlainEditor(Bench& bench, const std::vector<Gesture>& gestures,
+                             std::size_t startNumber)
 {
-    for (const Start& start : starts(bench.area())) {
-        for (const Gesture& gesture : gestures) {
-            if (gesture.byLines && start.nearBreak) {
-                continue;
-            }
-            SCOPED_TRACE(testing::Message()
-                         << gesture.name.toStdString() << " from " << start.name.toStdString());
-            for (Side* side : {&bench.plain(), &bench.area()}) {
-                prepare(bench, *side, start);
-                gesture.act(bench, *side, start.position);
-                QCoreApplication::processEvents();
-            }
-            expectSame(bench, "after the gesture");
-            for (Side* side : {&bench.area(), &bench.plain()}) {
-                undoKey(bench, *side);
-            }
-            expectSame(bench, "after Undo");
-            for (Side* side : {&bench.area(), &bench.plain()}) {
-                redoKey(bench, *side);
-            }
-            expectSame(bench, "after Redo");
+    const std::vector<Start> all = starts(bench.area());
+    ASSERT_LT(startNumber, all.size());
+    const Start& start = all[startNumber];
+    for (const Gesture& gesture : gestures) {
+        if (gesture.byLines && start.nearBreak) {
+            continue;
         }
+        SCOPED_TRACE(testing::Message()
+                     << gesture.name.toStdString() << " from " << start.name.toStdString());
+        for (Side* side : {&bench.plain(), &bench.area()}) {
+            prepare(bench, *side, start);
+            gesture.act(bench, *side, start.position);
+            QCoreApplication::processEvents();
+        }
+        expectSame(bench, "after the gesture");
+        for (Side* side : {&bench.area(), &bench.plain()}) {
+            undoKey(bench, *side);
+        }
+        expectSame(bench, "after Undo");
+        for (Side* side : {&bench.area(), &bench.plain()}) {
+            redoKey(bench, *side);
+        }
+        expectSame(bench, "after Redo");
     }
 }
 
-template <class Area, class Plain> void expectEveryWayInAsInAPlainEditor()
+template <class Area, class Plain> void expectEveryWayInAsInAPlainEditor(std::size_t startNumber)
 {
     const auto bench = Bench::make<Area, Plain>();
     std::vector<Gesture> gestures = standardKeys();
     for (auto more : {mouseGestures(), contextMenuEntries(), editMenuEntries()}) {
         gestures.insert(gestures.end(), more.begin(), more.end());
     }
-    expectSameAsPlainEditor(*bench, gestures);
+    expectSameAsPlainEditor(*bench, gestures, startNumber);
 }
+
+// One test a start, so that each stays short in a slow build.
+class PlainEditorParity : public testing::TestWithParam<std::size_t> {};
+constexpr std::size_t kStarts = 7;
 } // namespace
 
-TEST(PlainEditorParity, MessageField)
+TEST_P(PlainEditorParity, MessageField)
 {
-    expectEveryWayInAsInAPlainEditor<MessageField, QPlainTextEdit>();
+    expectEveryWayInAsInAPlainEditor<MessageField, QPlainTextEdit>(GetParam());
 }
 
-TEST(PlainEditorParity, Transcript)
+TEST_P(PlainEditorParity, Transcript)
 {
-    expectEveryWayInAsInAPlainEditor<TranscriptArea, QTextEdit>();
+    expectEveryWayInAsInAPlainEditor<TranscriptArea, QTextEdit>(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachStart, PlainEditorParity, testing::Range<std::size_t>(0, kStarts));
 
 namespace {
 // On the drawn line where a segment ends, End, Shift+End and a click past the line's end stop
@@ -508,12 +516,12 @@ template <class Area, class Plain> void expectSegmentsLastLineToEndAsAWrappedLin
 }
 } // namespace
 
-TEST(PlainEditorParity, MessageFieldSegmentsLastLineEndsAsAWrappedLine)
+TEST(SegmentsLastLine, EndsInTheMessageFieldAsAWrappedLine)
 {
     expectSegmentsLastLineToEndAsAWrappedLine<MessageField, QPlainTextEdit>();
 }
 
-TEST(PlainEditorParity, TranscriptSegmentsLastLineEndsAsAWrappedLine)
+TEST(SegmentsLastLine, EndsInTheTranscriptAsAWrappedLine)
 {
     expectSegmentsLastLineToEndAsAWrappedLine<TranscriptArea, QTextEdit>();
 }
