@@ -68,10 +68,7 @@ int cut(QTextCursor& cursor, const QTextBlock& block)
     const QTextBlockFormat format = block.blockFormat();
     // From the end, so the places still to cut keep their positions.
     for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
-        cursor.setPosition(start + int(*it));
-        QTextCharFormat mark = cursor.charFormat();
-        mark.setProperty(kJoinsSegments, true);
-        cursor.insertBlock(format, mark);
+        insertBreak(cursor, start + int(*it), format);
     }
     return int(cuts.size());
 }
@@ -171,6 +168,14 @@ QTextBlock direct(QTextCursor& cursor, const QTextBlock& first)
     }
 }
 } // namespace
+
+void insertBreak(QTextCursor& cursor, int at, const QTextBlockFormat& format)
+{
+    cursor.setPosition(at);
+    QTextCharFormat mark = cursor.charFormat();
+    mark.setProperty(kJoinsSegments, true);
+    cursor.insertBlock(format, mark);
+}
 
 bool continuesParagraph(const QTextBlock& block)
 {

@@ -1,6 +1,7 @@
 #include "assistant/SegmentView.h"
 
 #include "assistant/ParagraphSegments.h"
+#include "assistant/SegmentLines.h"
 #include "assistant/WrapMarks.h"
 
 #include <QScopedValueRollback>
@@ -9,6 +10,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QTextBlockFormat ownBlockFormat(QTextBlockFormat format)
@@ -120,6 +122,7 @@ void SegmentView::redraw(int viewFrom, int viewTo, int from, int to)
     QTextCursor tidying(view);
     segments::tidy(tidying, start, view.position());
     view.endEditBlock();
+    align(start, view.position());
 }
 
 // Inserts [from, to) of the text at the cursor in the area's document.
@@ -246,12 +249,39 @@ void SegmentView::tidyArea()
     if (m_untidy.isNull()) {
         return;
     }
-    const int from = m_untidy.selectionStart();
-    const int to = m_untidy.selectionEnd();
-    m_untidy = QTextCursor();
+    // Follows the change through the edits made here.
+    const QTextCursor changed = std::exchange(m_untidy, QTextCursor());
+    {
+        const QScopedValueRollback rendering(m_rendering, true);
+        QTextCursor cursor(&m_view);
+        cursor.beginEditBlock();
+        segments::tidy(cursor, changed.selectionStart(), changed.selectionEnd());
+        cursor.endEditBlock();
+    }
+    align(changed.selectionStart(), changed.selectionEnd());
+}
+
+void SegmentView::alignLines()
+{
+    m_atWidth = true;
+    align(0, m_view.characterCount() - 1);
+}
+
+void SegmentView::align(int from, int to)
+{
+    if (!m_atWidth) {
+        return;
+    }
+    // The area may change its width while the breaks move, as its scroll bar comes or goes.
+    if (m_aligning) {
+        m_alignAgain = true;
+        return;
+    }
     const QScopedValueRollback rendering(m_rendering, true);
+    const QScopedValueRollback aligning(m_aligning, true);
     QTextCursor cursor(&m_view);
-    cursor.beginEditBlock();
-    segments::tidy(cursor, from, to);
-    cursor.endEditBlock();
+    segments::alignToLines(cursor, from, to);
+    while (std::exchange(m_alignAgain, false)) {
+        segments::alignToLines(cursor, 0, m_view.characterCount() - 1);
+    }
 }

@@ -28,9 +28,13 @@ public:
     void pause();
     // Draws the whole text anew, and from then on each change.
     void redrawAll();
+    // After the area's width or font changed: the breaks move to where its drawn lines begin
+    // (SegmentLines.h), and from then on after each change.
+    void alignLines();
 
 private:
     int textLength(const QTextBlock& block, int to) const;
+    void align(int from, int to);
 
     void textChanged(int from, int removed, int added);
     void redraw(int viewFrom, int viewTo, int from, int to);
@@ -50,6 +54,11 @@ private:
     // is written anew.
     bool m_rendering = false;
     bool m_following = false;
+    // Set once the area's document is laid out at the area's width.
+    bool m_atWidth = false;
+    // Set while the breaks move; a request meanwhile moves them all again.
+    bool m_aligning = false;
+    bool m_alignAgain = false;
     // What the area changed by itself since it was last tidied; null when nothing.
     QTextCursor m_untidy;
 };

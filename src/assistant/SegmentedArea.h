@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTextEdit>
 
 #include <type_traits>
@@ -96,6 +97,18 @@ protected:
         platform::useOwnHistory(*menu, *this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        Area::resizeEvent(event);
+        m_editor.alignLines();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        Area::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            m_editor.alignLines();
+        }
     }
     void inputMethodEvent(QInputMethodEvent* event) override
     {

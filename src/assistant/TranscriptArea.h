@@ -9,6 +9,14 @@
 // save takes the text as it came.
 class TranscriptArea : public SegmentedArea<QTextEdit> {
     Q_OBJECT
+public slots:
+    // Qt's slots of these names act on the area's document, which keeps no history. Called by
+    // name, through a connection or QMetaObject::invokeMethod, these act on the text instead.
+    void undo() override { SegmentedArea::undo(); }
+    void redo() override { SegmentedArea::redo(); }
+    void clear() { SegmentedArea::clear(); }
+    void setPlainText(const QString& text) { SegmentedArea::setPlainText(text); }
+
 public:
     explicit TranscriptArea(QWidget* parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "platform/widgets/EditMenuCommands.h"
 #include "platform/widgets/SpellHighlighter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -180,22 +182,12 @@ private:
 struct Gesture {
     QString name;
     std::function<void(Bench&, Side&, int place)> act;
-    // Whether it acts by the drawn lines. Left out near a break: there the area draws a segment's
-    // last line short, so its lines differ from the plain editor's. The short line has its own
-    // test.
-    bool byLines = false;
+    // Whether it is PageDown, with or without Shift. A plain QPlainTextEdit measures the page from
+    // the block at its top and takes that block's offset in whole pixels; with lines of fractional
+    // height, the area's PageDown can then land one line further when the page ends just at a
+    // segment's start. Left out near a break in the message field.
+    bool pagesDown = false;
 };
-
-// The keys that move by drawn lines.
-bool movesByLines(QKeySequence::StandardKey key)
-{
-    using K = QKeySequence;
-    static const std::set<K::StandardKey> keys = {
-        K::MoveToNextLine,    K::MoveToPreviousLine, K::SelectNextLine,    K::SelectPreviousLine,
-        K::MoveToNextPage,    K::MoveToPreviousPage, K::SelectNextPage,    K::SelectPreviousPage,
-        K::MoveToStartOfLine, K::MoveToEndOfLine,    K::SelectStartOfLine, K::SelectEndOfLine};
-    return keys.count(key) > 0;
-}
 
 void key(Bench& bench, Side& side, const QKeyCombination& combination)
 {
@@ -231,7 +223,8 @@ std::vector<Gesture> standardKeys()
             gestures.push_back(
                 {QString::fromLatin1(keys.key(i)) + u' ' + binding.toString(),
                  [combination](Bench& bench, Side& side, int) { key(bench, side, combination); },
-                 movesByLines(standard)});
+                 standard == QKeySequence::MoveToNextPage ||
+                     standard == QKeySequence::SelectNextPage});
         }
     }
     return gestures;
@@ -262,13 +255,11 @@ std::vector<Gesture> mouseGestures()
              click(side, Qt::LeftButton, Qt::ShiftModifier, place + 7);
          }},
         {"double click", [=](Bench&, Side& side, int place) { doubleClick(side, place); }},
-        // Extends by whole words, to the word's edge nearer the click on its drawn line.
         {"double click, then Shift+click",
          [=](Bench&, Side& side, int place) {
              doubleClick(side, place);
              click(side, Qt::LeftButton, Qt::ShiftModifier, place + 12);
-         },
-         true},
+         }},
         {"triple click",
          [=](Bench&, Side& side, int place) {
              doubleClick(side, place);
@@ -369,6 +360,8 @@ struct Start {
 int firstBreak(Side& area, const QString& text)
 {
     area.setText(text);
+    // Once its scroll bar came, and its breaks moved to where its lines now begin.
+    QCoreApplication::processEvents();
     return area.document()->firstBlock().length() - 1;
 }
 
@@ -430,7 +423,8 @@ void expectSameAsPlainEditor(Bench& bench, const std::vector<Gesture>& gestures,
     ASSERT_LT(startNumber, all.size());
     const Start& start = all[startNumber];
     for (const Gesture& gesture : gestures) {
-        if (gesture.byLines && start.nearBreak) {
+        if (gesture.pagesDown && start.nearBreak &&
+            qobject_cast<QPlainTextEdit*>(bench.area().editor)) {
             continue;
         }
         SCOPED_TRACE(testing::Message()
@@ -524,4 +518,110 @@ TEST(SegmentsLastLine, EndsInTheMessageFieldAsAWrappedLine)
 TEST(SegmentsLastLine, EndsInTheTranscriptAsAWrappedLine)
 {
     expectSegmentsLastLineToEndAsAWrappedLine<TranscriptArea, QTextEdit>();
+}
+
+namespace {
+// Prose of words of many lengths, so that lines seldom wrap at the same word twice.
+QString variedProse(qsizetype length)
+{
+    static const QStringList words = {QStringLiteral("a"),       QStringLiteral("whisk"),
+                                      QStringLiteral("the"),     QStringLiteral("caramelised"),
+                                      QStringLiteral("on"),      QStringLiteral("saffron"),
+                                      QStringLiteral("butter,"), QStringLiteral("Worcestershire"),
+                                      QStringLiteral("it"),      QStringLiteral("simmer."),
+                                      QStringLiteral("dough"),   QStringLiteral("of")};
+    QString text;
+    for (quint32 seed = 7; text.size() < length;) {
+        seed = seed * 1103515245u + 12345u;
+        text += words.at(int((seed >> 16) % quint32(words.size()))) + u' ';
+    }
+    return text.left(length);
+}
+
+// Qt shapes a block's text in pieces of 4,096 characters counted from the block's start, and
+// kerning stops at their ends: a line that only just fits may then take one word more or less in
+// one editor than in the other. Without kerning, where a piece ends does not matter.
+QFont unkerned(int pointSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"), pointSize);
+    font.setKerning(false);
+    return font;
+}
+
+// Where the editor's drawn lines begin, as places of its text.
+std::vector<int> lineStarts(const Side& side)
+{
+    const QTextDocument& document = *side.document();
+    std::vector<int> starts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        document.documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            starts.push_back(side.toText(block.position() + layout->lineAt(i).textStart()));
+        }
+    }
+    return starts;
+}
+
+// A segmented paragraph wraps at the same characters as in a plain editor, after edits near its
+// breaks and after the area's width or font changed.
+template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
+{
+    const auto bench = Bench::make<Area, Plain>();
+    const QString paragraph = variedProse(20000);
+    const int cut = firstBreak(bench->area(), paragraph);
+    const auto type = [&](Side& side, int at, const QString& keys) {
+        side.select(at, at);
+        side.editor->setFocus();
+        for (const QChar c : keys) {
+            const Qt::Key k = c == u'\b' ? Qt::Key_Backspace : Qt::Key(c.toUpper().unicode());
+            QTest::keyClick(bench->window().windowHandle(), k, Qt::NoModifier);
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void(Side&)>>> changes = {
+        {"the text set", [](Side&) {}},
+        {"a word typed early in the first segment",
+         [&](Side& side) { type(side, 40, QStringLiteral("saffron ")); }},
+        {"words deleted before the first break",
+         [&](Side& side) { type(side, cut - 20, QString(25, u'\b')); }},
+        {"words typed after the first break",
+         [&](Side& side) { type(side, cut + 3, QStringLiteral(" on a dough")); }},
+        {"a selection across a break pasted over",
+         [&](Side& side) {
+             QGuiApplication::clipboard()->setText(variedProse(300));
+             side.select(cut - 50, cut + 50);
+             side.editor->setFocus();
+             QTest::keyClick(bench->window().windowHandle(), Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a narrower area", [](Side& side) { side.editor->setFixedWidth(480); }},
+        {"a larger font", [](Side& side) { side.editor->setFont(unkerned(14)); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        for (Side* side : {&bench->area(), &bench->plain()}) {
+            side->editor->setFixedWidth(665);
+            side->editor->setFont(unkerned(11));
+            side->setText(paragraph);
+            change(*side);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(bench->area().text(), bench->plain().text());
+        const std::vector<int> area = lineStarts(bench->area());
+        const std::vector<int> plain = lineStarts(bench->plain());
+        const auto [differs, _] =
+            std::mismatch(area.begin(), area.end(), plain.begin(), plain.end());
+        EXPECT_TRUE(area == plain) << "from line " << (differs - area.begin()) << " at "
+                                   << (differs == area.end() ? -1 : *differs);
+    }
+}
+} // namespace
+
+TEST(SegmentedParagraph, WrapsInTheMessageFieldAsInAPlainEditor)
+{
+    expectTheLinesOfAPlainEditor<MessageField, QPlainTextEdit>();
+}
+
+TEST(SegmentedParagraph, WrapsInTheTranscriptAsInAPlainEditor)
+{
+    expectTheLinesOfAPlainEditor<TranscriptArea, QTextEdit>();
 }

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -571,4 +572,34 @@ TEST(SegmentedEditor, MenusUndoAndRedoTheTextsEdits)
     EXPECT_EQ(field->message(), QStringLiteral("Whisk well"));
     window.findChild<QAction*>(QStringLiteral("EditUndo"))->trigger();
     EXPECT_EQ(field->message(), QStringLiteral("Whisk"));
+}
+
+// Called by name, as a connection or a script would, Undo, Redo, Clear and setPlainText reach
+// the text and its history, not the area's document.
+template <class Area> void expectSlotsByNameToActOnTheText(Area& area)
+{
+    area.setPlainText(QStringLiteral("Whisk"));
+    area.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&area, QStringLiteral(" well"));
+    const auto text = [&area] { return area.toPlainText(); };
+    QMetaObject::invokeMethod(&area, "undo");
+    EXPECT_EQ(text(), QStringLiteral("Whisk"));
+    QPushButton redo;
+    QObject::connect(&redo, SIGNAL(clicked()), &area, SLOT(redo()));
+    redo.click();
+    EXPECT_EQ(text(), QStringLiteral("Whisk well"));
+    QMetaObject::invokeMethod(&area, "setPlainText", Q_ARG(QString, QStringLiteral("Fold")));
+    EXPECT_EQ(text(), QStringLiteral("Fold"));
+    EXPECT_FALSE(area.isUndoAvailable());
+    QMetaObject::invokeMethod(&area, "clear");
+    EXPECT_EQ(text(), QString());
+    EXPECT_FALSE(area.isUndoAvailable());
+}
+
+TEST(SegmentedEditor, SlotsCalledByNameActOnTheText)
+{
+    MessageField field{QString()};
+    expectSlotsByNameToActOnTheText(field);
+    TranscriptArea transcript;
+    expectSlotsByNameToActOnTheText(transcript);
 }

@@ -219,8 +219,9 @@ TEST(Transcript, ALongParagraphIsDrawnInSegmentsThatLeaveAsOne)
     transcript::draw(area, {entry("user", prose), entry("assistant", word)});
     const QString expected = "USER:\n" + prose + "\n\nASSISTANT:\n" + word + "\n\n\n";
     EXPECT_GT(area.document()->blockCount(), expected.count(u'\n') + 4);
+    // A segment ends at most a drawn line after the place it was cut, where that line ends.
     for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
-        EXPECT_LE(block.length() - 1, segments::kLength) << block.blockNumber();
+        EXPECT_LE(block.length() - 1, segments::kLength + 200) << block.blockNumber();
     }
     EXPECT_EQ(transcript::plainText(area.text()), expected);
     EXPECT_EQ(conversationRtf(area.text()).count("\\par\n"), expected.count(u'\n'));
