@@ -1,6 +1,7 @@
 #include "assistant/SegmentedEditor.h"
 
 #include "assistant/ParagraphSegments.h"
+#include "assistant/TextChangeEvents.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
@@ -68,6 +69,13 @@ SegmentedEditor::SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view,
     m_text.setDocumentLayout(new NoLayout(&m_text));
     setPlainText(m_view.toRawText());
     m_area.viewport()->installEventFilter(this);
+    // Assistive technology hears of changes of the text, once each, after the area drew them:
+    // the area's control would tell of its drawing's.
+    textchangeevents::silenceArea(m_area, m_view);
+    connect(&m_text, &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) {
+                textchangeevents::tell(m_area, m_text, from, removed, added);
+            });
 }
 
 // ---- the text as a whole
