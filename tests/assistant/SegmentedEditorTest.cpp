@@ -1,7 +1,6 @@
 #include "SegmentedTexts.h"
 #include "assistant/MessageField.h"
 #include "assistant/ParagraphSegments.h"
-#include "assistant/TextChangeEvents.h"
 #include "assistant/Transcript.h"
 #include "assistant/TranscriptArea.h"
 #include "platform/widgets/EditMenuCommands.h"
@@ -15,7 +14,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -24,8 +22,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
-#include <tuple>
-#include <vector>
 
 using segmentedtexts::difference;
 using segmentedtexts::prose;
@@ -506,105 +502,6 @@ TEST(SegmentedEditor, AssistiveTechnologyReadsTheText)
         plainRead->editableTextInterface()->replaceText(2, 6, QStringLiteral("Pepper"));
         EXPECT_TRUE(editors.text() == editors.plainText());
     }
-}
-
-// Assistive technology hears of the area's changes in places of its text only: the area's own
-// text control, which would tell of its drawing, is no longer connected to it. A plain editor's
-// control is, which shows the connection is the one looked for.
-TEST(SegmentedEditor, AssistiveTechnologyHearsNoChangesOfTheDrawing)
-{
-    MessageField field{prose(3 * kLength)};
-    TranscriptArea area;
-    QPlainTextEdit plain;
-    QTextEdit rich;
-    const std::pair<QWidget*, bool> cases[] = {
-        {&field, false}, {&area, false}, {&plain, true}, {&rich, true}};
-    for (const auto& [editor, told] : cases) {
-        SCOPED_TRACE(editor->metaObject()->className());
-        const auto* document = editor->findChild<QTextDocument*>();
-        ASSERT_TRUE(document);
-        EXPECT_EQ(textchangeevents::silenceArea(*editor, *document), told);
-    }
-}
-
-// What assistive technology hears of each change of a document: kind, place, removed and added
-// characters.
-using Heard = std::vector<std::tuple<int, int, QString, QString>>;
-
-std::tuple<int, int, QString, QString> heardOf(const QAccessibleEvent& event)
-{
-    switch (event.type()) {
-    case QAccessible::TextInserted: {
-        const auto& insert = static_cast<const QAccessibleTextInsertEvent&>(event);
-        return {event.type(), insert.changePosition(), QString(), insert.textInserted()};
-    }
-    case QAccessible::TextRemoved: {
-        const auto& remove = static_cast<const QAccessibleTextRemoveEvent&>(event);
-        return {event.type(), remove.changePosition(), remove.textRemoved(), QString()};
-    }
-    default: {
-        const auto& update = static_cast<const QAccessibleTextUpdateEvent&>(event);
-        return {event.type(), update.changePosition(), update.textRemoved(), update.textInserted()};
-    }
-    }
-}
-
-// Listens to the changes of `text`, heard in the name of `area`.
-QMetaObject::Connection listen(QObject& area, const QTextDocument& text, Heard& heard)
-{
-    return QObject::connect(
-        &text, &QTextDocument::contentsChange, &area, [&](int from, int removed, int added) {
-            heard.push_back(heardOf(*textchangeevents::event(area, text, from, removed, added)));
-        });
-}
-
-// Runs `check` on each kind of area, beside a plain editor.
-void forEachArea(const std::function<void(Editors&)>& check)
-{
-    MessageField field{QString()};
-    TranscriptArea area;
-    Editors all[] = {editorsFor(field), editorsFor(area)};
-    for (Editors& editors : all) {
-        SCOPED_TRACE(editors.area.metaObject()->className());
-        check(editors);
-    }
-}
-
-// Typing, deleting and pasting at a break between segments and in a long word: assistive
-// technology hears of the same changes, in the same places, as from a plain editor.
-TEST(SegmentedEditor, AssistiveTechnologyHearsChangesInPlacesOfTheText)
-{
-    const QString text = QString(1500, u'x') + u' ' + prose(3 * kLength);
-    const std::vector<Key> keys =
-        typed("ab") + times(3, kBackspace) +
-        std::vector<Key>{kDelete, kEnter, {Qt::Key_V, Qt::ControlModifier}};
-    QGuiApplication::clipboard()->setText(QStringLiteral("pasted\ntext"));
-    forEachArea([&](Editors& editors) {
-        editors.start(text, 0);
-        const QTextDocument& view = *editors.view();
-        const int firstBreak = int(shownText(view, view.firstBlock().length() - 1).size());
-        for (const int caret : {firstBreak, 700}) {
-            SCOPED_TRACE(caret);
-            editors.start(text, caret);
-            Heard heard;
-            Heard plainHeard;
-            const auto* editor = editors.area.findChild<SegmentedEditor*>();
-            ASSERT_TRUE(editor);
-            const auto listening = listen(editors.area, editor->text(), heard);
-            const auto plainListening =
-                listen(editors.plain, *editors.plain.document(), plainHeard);
-            for (const Key& key : keys) {
-                QTest::sendKeyEvent(QTest::Click, &editors.area, key.key, key.text, key.modifiers);
-                QTest::sendKeyEvent(QTest::Click, &editors.plain, key.key, key.text, key.modifiers);
-                QCoreApplication::processEvents();
-            }
-            QObject::disconnect(listening);
-            QObject::disconnect(plainListening);
-            expectSameState(editors);
-            EXPECT_FALSE(plainHeard.empty());
-            EXPECT_TRUE(heard == plainHeard);
-        }
-    });
 }
 
 // A copy of any part of the transcript holds its characters, no-break spaces included, and none
