@@ -63,7 +63,10 @@ protected:
 SegmentedEditor::SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view,
                                  bool breakLongWords, Access access)
     : QObject(&area), m_area(area), m_view(view), m_segments(view, m_text, breakLongWords),
-      m_access(std::move(access))
+      m_access(std::move(access)),
+      m_events({area, m_access.cursor,
+                [this](const QTextCursor& cursor) { return textCursor(settled(cursor)); }},
+               m_text)
 {
     m_text.setDocumentLayout(new NoLayout(&m_text));
     setPlainText(m_view.toRawText());
@@ -115,6 +118,7 @@ void SegmentedEditor::rewrite(const std::function<void(QTextCursor&)>& write)
             editor.showCursor(cursor);
         }
     };
+    const auto act = m_events.act(true);
     // The text is drawn once, at the end, not piece by piece.
     m_segments.pause();
     m_text.setUndoRedoEnabled(false);
@@ -164,6 +168,7 @@ void SegmentedEditor::insert(const QMimeData& source)
     if (m_access.readOnly() || !source.hasText()) {
         return;
     }
+    const auto act = m_events.act();
     QTextCursor cursor = textCursor();
     cursor.insertFragment(QTextDocumentFragment::fromPlainText(source.text()));
     showCursor(cursor);
@@ -172,29 +177,32 @@ void SegmentedEditor::insert(const QMimeData& source)
 void SegmentedEditor::replace(int from, int to, const QString& text)
 {
     if (!m_access.readOnly()) {
+        const auto act = m_events.act();
         range(from, to).insertText(text);
     }
 }
 
 void SegmentedEditor::undo()
 {
-    QTextCursor cursor = textCursor();
-    m_text.undo(&cursor);
-    showCursor(cursor);
+    const auto act = m_events.act();
+    showCursor(m_events.undone([this](QTextCursor& cursor) { m_text.undo(&cursor); }));
 }
 
 void SegmentedEditor::redo()
 {
-    QTextCursor cursor = textCursor();
-    m_text.redo(&cursor);
-    showCursor(cursor);
+    const auto act = m_events.act();
+    showCursor(m_events.undone([this](QTextCursor& cursor) { m_text.redo(&cursor); }));
 }
 
 // ---- places
 
 QTextCursor SegmentedEditor::textCursor() const
 {
-    const QTextCursor area = m_access.cursor();
+    return textCursor(m_access.cursor());
+}
+
+QTextCursor SegmentedEditor::textCursor(const QTextCursor& area) const
+{
     QTextCursor cursor(&m_text);
     cursor.setPosition(m_segments.toText(area.anchor()));
     cursor.setPosition(m_segments.toText(area.position()), QTextCursor::KeepAnchor);
@@ -203,6 +211,8 @@ QTextCursor SegmentedEditor::textCursor() const
 
 void SegmentedEditor::showCursor(const QTextCursor& cursor)
 {
+    const auto act = m_events.act();
+    m_events.cursorSet(cursor);
     QTextCursor area(&m_view);
     area.setPosition(m_segments.toView(cursor.anchor()));
     area.setPosition(m_segments.toView(cursor.position()), QTextCursor::KeepAnchor);
@@ -216,12 +226,21 @@ int SegmentedEditor::textPositionAt(const QPoint& point) const
 
 void SegmentedEditor::settleCaret()
 {
-    QTextCursor area = m_access.cursor();
+    const QTextCursor area = m_access.cursor();
+    const QTextCursor settledArea = settled(area);
+    if (settledArea.position() != area.position()) {
+        const auto act = m_events.act();
+        m_access.setCursor(settledArea);
+    }
+}
+
+QTextCursor SegmentedEditor::settled(QTextCursor area) const
+{
     const QTextBlock segment = area.block();
     const int end = segment.position() + segment.length() - 1;
     if (area.position() != end || end == segment.position() ||
         !segments::continuesParagraph(segment.next())) {
-        return;
+        return area;
     }
     const QTextCursor::MoveMode mode =
         area.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
@@ -230,7 +249,7 @@ void SegmentedEditor::settleCaret()
     // same place of the text.
     area.setPosition(segment.text().back().isSpace() ? end - 1 : end + 1, mode);
     area.setVerticalMovementX(column);
-    m_access.setCursor(area);
+    return area;
 }
 
 QTextCursor SegmentedEditor::wordAt(int position) const
@@ -259,6 +278,7 @@ QTextCursor SegmentedEditor::wordAt(int position) const
 
 bool SegmentedEditor::keyPress(const QKeyEvent& event)
 {
+    const auto act = m_events.act();
     // A read-only area leaves its keys to the area: they scroll it.
     return !m_access.readOnly() && (move(event) || edit(event));
 }
@@ -332,6 +352,7 @@ bool SegmentedEditor::move(const QKeyEvent& event)
     } else {
         cursor.setPosition(moved(cursor.position(), forward, step->mode), step->select);
     }
+    m_events.cursorMoved(cursor, step->select == QTextCursor::KeepAnchor);
     showCursor(cursor);
     return true;
 }
@@ -395,6 +416,7 @@ bool SegmentedEditor::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* drop = static_cast<QDropEvent*>(event);
+    const auto act = m_events.act();
     if (!moveDropped(*drop)) {
         return false;
     }
@@ -453,7 +475,8 @@ void SegmentedEditor::deleteForward(QTextCursor& cursor)
         cursor.deleteChar();
     } else if (at + size < m_text.characterCount()) {
         cursor.setPosition(at + size);
-        cursor.deletePreviousChar();
+        // Qt's removal from behind would move a plain editor's cursor; its Delete leaves it.
+        m_events.caretStays([&cursor] { cursor.deletePreviousChar(); });
     }
 }
 
@@ -461,6 +484,7 @@ void SegmentedEditor::deleteForward(QTextCursor& cursor)
 
 QInputMethodEvent SegmentedEditor::takeInput(const QInputMethodEvent& event)
 {
+    const auto act = m_events.act();
     QTextCursor cursor = textCursor();
     const bool commits = !event.commitString().isEmpty() || event.replacementLength() > 0;
     // A new preedit replaces the selection too, which the area must not remove by itself: the

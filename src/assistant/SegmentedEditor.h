@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/SegmentView.h"
+#include "assistant/SegmentedAreaEvents.h"
 
 #include <QInputMethodEvent>
 #include <QObject>
@@ -67,6 +68,7 @@ public:
 
     // The area's cursor as one in the text, and back.
     QTextCursor textCursor() const;
+    QTextCursor textCursor(const QTextCursor& area) const;
     void showCursor(const QTextCursor& cursor);
     // The place in the text the area shows at a point of its viewport.
     int textPositionAt(const QPoint& point) const;
@@ -74,6 +76,8 @@ public:
     // drag): a caret it left at the end of a segment's last line goes where a plain editor's
     // goes at the end of a wrapped line, before the blank that ends it.
     void settleCaret();
+    // Where settleCaret puts a cursor of the area.
+    QTextCursor settled(QTextCursor area) const;
     // The text's word at a place, as a double click selects it; a caret there when none is.
     QTextCursor wordAt(int position) const;
     // Where the area draws the text's places.
@@ -109,4 +113,5 @@ private:
     mutable QTextDocument m_text;
     SegmentView m_segments;
     const Access m_access;
+    SegmentedAreaEvents m_events;
 };
