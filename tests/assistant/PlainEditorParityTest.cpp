@@ -182,10 +182,11 @@ private:
 struct Gesture {
     QString name;
     std::function<void(Bench&, Side&, int place)> act;
-    // Whether it is PageDown, with or without Shift. A plain QPlainTextEdit measures the page from
-    // the block at its top and takes that block's offset in whole pixels; with lines of fractional
-    // height, the area's PageDown can then land one line further when the page ends just at a
-    // segment's start. Left out near a break in the message field.
+    // Whether it is PageDown, with or without Shift. A QPlainTextEdit scrolled to a block's first
+    // line is at offset 0 from that block, and to any other line at the bottom of the text of the
+    // line above, short of that line's full height by the font's rounding. Its PageDown compares
+    // the caret with both offsets, so when a page of the message field begins at a segment's
+    // first line, the caret lands one line further than in a plain editor. Left out there.
     bool pagesDown = false;
 };
 
@@ -384,6 +385,9 @@ std::vector<Start> starts(Side& area)
 void prepare(Bench& bench, Side& side, const Start& start)
 {
     side.setText(start.text);
+    // A plain editor scrolls to a caret set before its scroll bar took the new text in as far
+    // as the bar then reaches, which can leave the caret out of sight.
+    QCoreApplication::processEvents();
     side.select(start.anchor, start.position);
     side.editor->setFocus();
     for (const QChar c : start.typed) {
