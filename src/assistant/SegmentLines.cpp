@@ -115,7 +115,7 @@ Alignment alignBreak(QTextCursor& cursor, const QTextBlock& segment)
 }
 } // namespace
 
-void alignToLines(QTextCursor& cursor, int from, int to)
+int alignToLines(QTextCursor& cursor, int from, int to, int limit)
 {
     QTextDocument& document = *cursor.document();
     QTextCursor end(&document);
@@ -130,15 +130,20 @@ void alignToLines(QTextCursor& cursor, int from, int to)
     for (bool carried = false;;) {
         const QTextBlock segment = document.findBlock(at);
         if (!segment.isValid() || (!carried && segment.position() > end.position())) {
-            return;
+            return -1;
         }
-        const Alignment alignment =
-            continuesParagraph(segment.next()) ? alignBreak(cursor, segment) : Alignment::Kept;
+        Alignment alignment = Alignment::Kept;
+        if (continuesParagraph(segment.next())) {
+            if (limit-- == 0) {
+                return at;
+            }
+            alignment = alignBreak(cursor, segment);
+        }
         carried = alignment != Alignment::Kept;
         if (alignment != Alignment::Joined) {
             const QTextBlock next = document.findBlock(at).next();
             if (!next.isValid()) {
-                return;
+                return -1;
             }
             at = next.position();
         }

@@ -12,6 +12,8 @@ namespace segments {
 // Moves the breaks after the segments of [from, to] of the area's document, and the break before
 // them, to the starts of drawn lines; and then each later break while the one before it moved.
 // Only for a document laid out at the area's width: before that, its lines are not drawn ones.
-void alignToLines(QTextCursor& cursor, int from, int to);
+// Each break looked at costs a layout of its segment, so it looks at no more than `limit`:
+// returns where to go on from then, or -1 when all are where they belong.
+int alignToLines(QTextCursor& cursor, int from, int to, int limit);
 
 } // namespace segments

@@ -27,6 +27,10 @@ SegmentView::SegmentView(QTextDocument& view, QTextDocument& text, bool breakLon
     m_view.setUndoRedoEnabled(false);
     connect(&m_text, &QTextDocument::contentsChange, this, &SegmentView::textChanged);
     connect(&m_view, &QTextDocument::contentsChange, this, &SegmentView::areaChanged);
+    // Between two breaks the window has time for input, drawing and the network.
+    m_alignTimer.setSingleShot(true);
+    m_alignTimer.setInterval(5);
+    connect(&m_alignTimer, &QTimer::timeout, this, &SegmentView::alignRest);
 }
 
 // ---- positions
@@ -274,14 +278,39 @@ void SegmentView::align(int from, int to)
     }
     // The area may change its width while the breaks move, as its scroll bar comes or goes.
     if (m_aligning) {
-        m_alignAgain = true;
+        alignLater(0, m_view.characterCount() - 1);
         return;
     }
     const QScopedValueRollback rendering(m_rendering, true);
     const QScopedValueRollback aligning(m_aligning, true);
     QTextCursor cursor(&m_view);
-    segments::alignToLines(cursor, from, to);
-    while (std::exchange(m_alignAgain, false)) {
-        segments::alignToLines(cursor, 0, m_view.characterCount() - 1);
+    const int rest = segments::alignToLines(cursor, from, to, kBreaksAtOnce);
+    if (rest >= 0) {
+        alignLater(rest, std::max(rest, to));
+    }
+}
+
+// A key moves the break beside its change at once; breaks further on move one at a time while the
+// window waits for input, so that no key waits for a whole paragraph, as in one block it would.
+void SegmentView::alignLater(int from, int to)
+{
+    if (m_unaligned.isNull()) {
+        m_unaligned = QTextCursor(&m_view);
+        m_unaligned.setPosition(from);
+        m_unaligned.setPosition(to, QTextCursor::KeepAnchor);
+        m_alignTimer.start();
+        return;
+    }
+    const int start = std::min(from, m_unaligned.selectionStart());
+    const int end = std::max(to, m_unaligned.selectionEnd());
+    m_unaligned.setPosition(start);
+    m_unaligned.setPosition(end, QTextCursor::KeepAnchor);
+}
+
+void SegmentView::alignRest()
+{
+    if (!m_unaligned.isNull()) {
+        const QTextCursor rest = std::exchange(m_unaligned, QTextCursor());
+        align(rest.selectionStart(), rest.selectionEnd());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -34,7 +35,10 @@ public:
 
 private:
     int textLength(const QTextBlock& block, int to) const;
+    // Moves the breaks beside a change now, and the rest later.
     void align(int from, int to);
+    void alignLater(int from, int to);
+    void alignRest();
 
     void textChanged(int from, int removed, int added);
     void redraw(int viewFrom, int viewTo, int from, int to);
@@ -56,9 +60,14 @@ private:
     bool m_following = false;
     // Set once the area's document is laid out at the area's width.
     bool m_atWidth = false;
-    // Set while the breaks move; a request meanwhile moves them all again.
+    // Set while the breaks move.
     bool m_aligning = false;
-    bool m_alignAgain = false;
+    // The breaks of the area's document that may still need to move; null when none.
+    QTextCursor m_unaligned;
+    QTimer m_alignTimer;
+    // The breaks moved at once, each costing a layout of its segment: the ones before and after
+    // a change; later, the last one moved and the next.
+    static constexpr int kBreaksAtOnce = 2;
     // What the area changed by itself since it was last tidied; null when nothing.
     QTextCursor m_untidy;
 };

@@ -552,7 +552,7 @@ QFont unkerned(int pointSize)
     return font;
 }
 
-// Where the editor's drawn lines begin, as places of its text.
+// Where the editor's drawn lines begin, as places of its text; for texts without long words.
 std::vector<int> lineStarts(const Side& side)
 {
     const QTextDocument& document = *side.document();
@@ -560,19 +560,20 @@ std::vector<int> lineStarts(const Side& side)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         document.documentLayout()->blockBoundingRect(block);
         const QTextLayout* layout = block.layout();
+        const int start = side.toText(block.position());
         for (int i = 0; i < layout->lineCount(); ++i) {
-            starts.push_back(side.toText(block.position() + layout->lineAt(i).textStart()));
+            starts.push_back(start + layout->lineAt(i).textStart());
         }
     }
     return starts;
 }
 
 // A segmented paragraph wraps at the same characters as in a plain editor, after edits near its
-// breaks and after the area's width or font changed.
+// breaks and after the area's width or font changed, once the window has waited for input.
 template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
 {
     const auto bench = Bench::make<Area, Plain>();
-    const QString paragraph = variedProse(20000);
+    const QString paragraph = variedProse(60000);
     const int cut = firstBreak(bench->area(), paragraph);
     const auto type = [&](Side& side, int at, const QString& keys) {
         side.select(at, at);
@@ -610,12 +611,18 @@ template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
             QCoreApplication::processEvents();
         }
         ASSERT_EQ(bench->area().text(), bench->plain().text());
-        const std::vector<int> area = lineStarts(bench->area());
         const std::vector<int> plain = lineStarts(bench->plain());
+        std::vector<int> area;
+        const bool same = QTest::qWaitFor(
+            [&] {
+                area = lineStarts(bench->area());
+                return area == plain;
+            },
+            10000);
         const auto [differs, _] =
             std::mismatch(area.begin(), area.end(), plain.begin(), plain.end());
-        EXPECT_TRUE(area == plain) << "from line " << (differs - area.begin()) << " at "
-                                   << (differs == area.end() ? -1 : *differs);
+        EXPECT_TRUE(same) << "from line " << (differs - area.begin()) << " at "
+                          << (differs == area.end() ? -1 : *differs);
     }
 }
 } // namespace
