@@ -120,13 +120,8 @@ int alignToLines(QTextCursor& cursor, int from, int to, int limit)
     QTextDocument& document = *cursor.document();
     QTextCursor end(&document);
     end.setPosition(std::clamp(to, 0, document.characterCount() - 1));
-    QTextBlock first = document.findBlock(from);
-    // The segment before may now take the first words of the one that changed.
-    if (continuesParagraph(first)) {
-        first = first.previous();
-    }
     // A segment keeps its start while the breaks after it move.
-    int at = first.position();
+    int at = document.findBlock(from).position();
     for (bool carried = false;;) {
         const QTextBlock segment = document.findBlock(at);
         if (!segment.isValid() || (!carried && segment.position() > end.position())) {
@@ -148,6 +143,14 @@ int alignToLines(QTextCursor& cursor, int from, int to, int limit)
             at = next.position();
         }
     }
+}
+
+int alignAroundChange(QTextCursor& cursor, int from, int to, int limit)
+{
+    const QTextBlock changed = cursor.document()->findBlock(from);
+    // The segment before may now take the first words of the one that changed.
+    const QTextBlock first = continuesParagraph(changed) ? changed.previous() : changed;
+    return alignToLines(cursor, first.position(), to, limit);
 }
 
 } // namespace segments

@@ -126,7 +126,7 @@ void SegmentView::redraw(int viewFrom, int viewTo, int from, int to)
     QTextCursor tidying(view);
     segments::tidy(tidying, start, view.position());
     view.endEditBlock();
-    align(start, view.position());
+    alignAround(start, view.position());
 }
 
 // Inserts [from, to) of the text at the cursor in the area's document.
@@ -262,16 +262,21 @@ void SegmentView::tidyArea()
         segments::tidy(cursor, changed.selectionStart(), changed.selectionEnd());
         cursor.endEditBlock();
     }
-    align(changed.selectionStart(), changed.selectionEnd());
+    alignAround(changed.selectionStart(), changed.selectionEnd());
 }
 
 void SegmentView::alignLines()
 {
     m_atWidth = true;
-    align(0, m_view.characterCount() - 1);
+    align(segments::alignToLines, 0, m_view.characterCount() - 1, kBreaksAtOnce);
 }
 
-void SegmentView::align(int from, int to)
+void SegmentView::alignAround(int from, int to)
+{
+    align(segments::alignAroundChange, from, to, kBreaksAtOnce);
+}
+
+void SegmentView::align(Aligner aligner, int from, int to, int limit)
 {
     if (!m_atWidth) {
         return;
@@ -284,13 +289,13 @@ void SegmentView::align(int from, int to)
     const QScopedValueRollback rendering(m_rendering, true);
     const QScopedValueRollback aligning(m_aligning, true);
     QTextCursor cursor(&m_view);
-    const int rest = segments::alignToLines(cursor, from, to, kBreaksAtOnce);
+    const int rest = aligner(cursor, from, to, limit);
     if (rest >= 0) {
         alignLater(rest, std::max(rest, to));
     }
 }
 
-// A key moves the break beside its change at once; breaks further on move one at a time while the
+// A change moves the breaks beside it at once; breaks further on move one at a time while the
 // window waits for input, so that no key waits for a whole paragraph, as in one block it would.
 void SegmentView::alignLater(int from, int to)
 {
@@ -311,6 +316,6 @@ void SegmentView::alignRest()
 {
     if (!m_unaligned.isNull()) {
         const QTextCursor rest = std::exchange(m_unaligned, QTextCursor());
-        align(rest.selectionStart(), rest.selectionEnd());
+        align(segments::alignToLines, rest.selectionStart(), rest.selectionEnd(), 1);
     }
 }

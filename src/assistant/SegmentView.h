@@ -35,8 +35,10 @@ public:
 
 private:
     int textLength(const QTextBlock& block, int to) const;
-    // Moves the breaks beside a change now, and the rest later.
-    void align(int from, int to);
+    // Moves at most `limit` breaks now, and the rest later.
+    using Aligner = int (*)(QTextCursor&, int, int, int);
+    void align(Aligner aligner, int from, int to, int limit);
+    void alignAround(int from, int to);
     void alignLater(int from, int to);
     void alignRest();
 
@@ -65,8 +67,8 @@ private:
     // The breaks of the area's document that may still need to move; null when none.
     QTextCursor m_unaligned;
     QTimer m_alignTimer;
-    // The breaks moved at once, each costing a layout of its segment: the ones before and after
-    // a change; later, the last one moved and the next.
+    // The breaks a change moves at once, each costing a layout of its segment: the ones before
+    // and after it.
     static constexpr int kBreaksAtOnce = 2;
     // What the area changed by itself since it was last tidied; null when nothing.
     QTextCursor m_untidy;
