@@ -24,6 +24,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <tuple>
 
 using namespace segmentedtexts;
 
@@ -450,19 +452,25 @@ void expectSameAsPlainEditor(Bench& bench, const std::vector<Gesture>& gestures,
     }
 }
 
-template <class Area, class Plain> void expectEveryWayInAsInAPlainEditor(std::size_t startNumber)
+// One test a start and a part of the gestures, so that each stays short in a slow build.
+constexpr std::size_t kStarts = 7;
+constexpr std::size_t kParts = 3;
+using Slice = std::tuple<std::size_t, std::size_t>;
+
+template <class Area, class Plain> void expectEveryWayInAsInAPlainEditor(const Slice& slice)
 {
+    const auto [startNumber, part] = slice;
     const auto bench = Bench::make<Area, Plain>();
     std::vector<Gesture> gestures = standardKeys();
     for (auto more : {mouseGestures(), contextMenuEntries(), editMenuEntries()}) {
         gestures.insert(gestures.end(), more.begin(), more.end());
     }
-    expectSameAsPlainEditor(*bench, gestures, startNumber);
+    const auto first = gestures.begin() + std::ptrdiff_t(part * gestures.size() / kParts);
+    const auto last = gestures.begin() + std::ptrdiff_t((part + 1) * gestures.size() / kParts);
+    expectSameAsPlainEditor(*bench, {first, last}, startNumber);
 }
 
-// One test a start, so that each stays short in a slow build.
-class PlainEditorParity : public testing::TestWithParam<std::size_t> {};
-constexpr std::size_t kStarts = 7;
+class PlainEditorParity : public testing::TestWithParam<Slice> {};
 } // namespace
 
 TEST_P(PlainEditorParity, MessageField)
@@ -475,7 +483,13 @@ TEST_P(PlainEditorParity, Transcript)
     expectEveryWayInAsInAPlainEditor<TranscriptArea, QTextEdit>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStart, PlainEditorParity, testing::Range<std::size_t>(0, kStarts));
+INSTANTIATE_TEST_SUITE_P(EachStart, PlainEditorParity,
+                         testing::Combine(testing::Range<std::size_t>(0, kStarts),
+                                          testing::Range<std::size_t>(0, kParts)),
+                         [](const testing::TestParamInfo<Slice>& slice) {
+                             return "Start" + std::to_string(std::get<0>(slice.param)) + "Part" +
+                                    std::to_string(std::get<1>(slice.param));
+                         });
 
 namespace {
 // On the drawn line where a segment ends, End, Shift+End and a click past the line's end stop
