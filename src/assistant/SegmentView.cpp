@@ -18,6 +18,22 @@ QTextBlockFormat ownBlockFormat(QTextBlockFormat format)
     format.clearProperty(QTextFormat::LayoutDirection);
     return format;
 }
+
+// Widens the range a cursor keeps, following the edits of its document, to take in [from, to];
+// true when there was none before.
+bool widen(QTextCursor& range, QTextDocument& document, int from, int to)
+{
+    const bool first = range.isNull();
+    if (first) {
+        range = QTextCursor(&document);
+        range.setPosition(from);
+    }
+    const int start = std::min(from, range.selectionStart());
+    const int end = std::max(to, range.selectionEnd());
+    range.setPosition(start);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    return first;
+}
 } // namespace
 
 SegmentView::SegmentView(QTextDocument& view, QTextDocument& text, bool breakLongWords)
@@ -181,16 +197,10 @@ void SegmentView::areaChanged(int from, int, int added)
         const QScopedValueRollback following(m_following, true);
         copyFromArea(cursor, from, to);
     }
-    if (m_untidy.isNull()) {
-        m_untidy = QTextCursor(&m_view);
-        m_untidy.setPosition(from);
+    if (widen(m_untidy, m_view, from, to)) {
         // Not while the area is still telling of its change.
         QMetaObject::invokeMethod(this, &SegmentView::tidyArea, Qt::QueuedConnection);
     }
-    const int start = std::min(from, m_untidy.selectionStart());
-    const int end = std::max(to, m_untidy.selectionEnd());
-    m_untidy.setPosition(start);
-    m_untidy.setPosition(end, QTextCursor::KeepAnchor);
 }
 
 // Calls `run` for each text run of the area's document in [from, to), with its characters
@@ -299,17 +309,9 @@ void SegmentView::align(Aligner aligner, int from, int to, int limit)
 // window waits for input, so that no key waits for a whole paragraph, as in one block it would.
 void SegmentView::alignLater(int from, int to)
 {
-    if (m_unaligned.isNull()) {
-        m_unaligned = QTextCursor(&m_view);
-        m_unaligned.setPosition(from);
-        m_unaligned.setPosition(to, QTextCursor::KeepAnchor);
+    if (widen(m_unaligned, m_view, from, to)) {
         m_alignTimer.start();
-        return;
     }
-    const int start = std::min(from, m_unaligned.selectionStart());
-    const int end = std::max(to, m_unaligned.selectionEnd());
-    m_unaligned.setPosition(start);
-    m_unaligned.setPosition(end, QTextCursor::KeepAnchor);
 }
 
 void SegmentView::alignRest()

@@ -35,8 +35,8 @@ public:
 
 private:
     int textLength(const QTextBlock& block, int to) const;
-    // Moves at most `limit` breaks now, and the rest later.
     using Aligner = int (*)(QTextCursor&, int, int, int);
+    // Moves at most `limit` breaks now, and the rest later.
     void align(Aligner aligner, int from, int to, int limit);
     void alignAround(int from, int to);
     void alignLater(int from, int to);

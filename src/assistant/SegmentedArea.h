@@ -101,7 +101,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         Area::resizeEvent(event);
-        m_editor.alignLines();
+        // Lines wrap anew only when the width changed.
+        if (event->size().width() != event->oldSize().width()) {
+            m_editor.alignLines();
+        }
     }
     void changeEvent(QEvent* event) override
     {

@@ -82,13 +82,10 @@ bool SegmentedAreaEvents::take(QAccessibleEvent& event)
 
 void SegmentedAreaEvents::followCaret()
 {
-    const QTextCursor view = m_area.cursor();
-    const QTextCursor now = m_area.inText(view);
+    const QTextCursor now = lookAtArea();
     const bool moved = now.position() != m_caret.position();
     m_drawingMoved = !moved;
     adopt(now);
-    m_viewAnchor = view.anchor();
-    m_viewPosition = view.position();
     if (moved) {
         sendCaret();
     }
@@ -98,15 +95,12 @@ void SegmentedAreaEvents::followCaret()
 // plain editor does, the second not.
 void SegmentedAreaEvents::followSelection(const QAccessibleTextSelectionEvent& event)
 {
-    const QTextCursor view = m_area.cursor();
-    const QTextCursor now = m_area.inText(view);
-    const bool changed = now.anchor() != m_caret.anchor() || now.position() != m_caret.position();
     const bool kept = !m_drawingMoved && event.selectionStart() == m_viewAnchor &&
                       event.selectionEnd() == m_viewPosition;
+    const QTextCursor now = lookAtArea();
+    const bool changed = now.anchor() != m_caret.anchor() || now.position() != m_caret.position();
     m_drawingMoved = false;
     adopt(now);
-    m_viewAnchor = view.anchor();
-    m_viewPosition = view.position();
     m_selectionAnchor = now.anchor();
     m_selectionPosition = now.position();
     if (changed || kept) {
@@ -206,13 +200,19 @@ void SegmentedAreaEvents::adopt(const QTextCursor& cursor)
 // has told of its selection as it is.
 void SegmentedAreaEvents::sync()
 {
-    const QTextCursor view = m_area.cursor();
-    adopt(m_area.inText(view));
+    adopt(lookAtArea());
     m_selectionAnchor = m_caret.anchor();
     m_selectionPosition = m_caret.position();
+    m_drawingMoved = false;
+}
+
+// The area's cursor as one in the text; notes where it stands in the drawing.
+QTextCursor SegmentedAreaEvents::lookAtArea()
+{
+    const QTextCursor view = m_area.cursor();
     m_viewAnchor = view.anchor();
     m_viewPosition = view.position();
-    m_drawingMoved = false;
+    return m_area.inText(view);
 }
 
 // Not while the text is written anew: its end is told.

@@ -65,6 +65,7 @@ private:
     void checkSelection(bool forced);
     void adopt(const QTextCursor& cursor);
     void sync();
+    QTextCursor lookAtArea();
     void sendCaret() const;
     void sendSelection() const;
 
