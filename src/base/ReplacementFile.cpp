@@ -259,7 +259,7 @@ void ReplacementFile::write(const QByteArray& bytes)
     }
 }
 
-void ReplacementFile::commit(const std::function<void()>& beforeReplace)
+void ReplacementFile::commit(const std::function<void()>& afterReplace)
 {
     if (m_targetMode) {
         ::fchmod(m_descriptor, *m_targetMode);
@@ -267,19 +267,18 @@ void ReplacementFile::commit(const std::function<void()>& beforeReplace)
     if (::fsync(m_descriptor) != 0) {
         throw IOException(systemReason(errno));
     }
-    if (beforeReplace) {
-        beforeReplace();
-    }
     if (m_writeIntoTarget) {
         writeIntoTarget();
-        removeTemporaryFile();
-        return;
-    }
-    if (std::rename(QFile::encodeName(m_path).constData(),
-                    QFile::encodeName(m_target).constData()) != 0) {
+    } else if (std::rename(QFile::encodeName(m_path).constData(),
+                           QFile::encodeName(m_target).constData()) == 0) {
+        m_path.clear();
+    } else {
         throw IOException(systemReason(errno));
     }
-    m_path.clear();
+    if (afterReplace) {
+        afterReplace();
+    }
+    removeTemporaryFile();
 }
 
 void ReplacementFile::writeIntoTarget()

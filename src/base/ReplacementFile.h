@@ -34,12 +34,14 @@ public:
     // Writes every byte, asking the system again after a short write so that it names the
     // reason of a failure ("No space left on device").
     void write(const QByteArray& bytes);
-    // Puts what was written on the disk, runs `beforeReplace`, then puts the content in the
-    // target's place: the file itself, or its bytes written into the target. That write opens
-    // and closes the target, which drops the process's classic POSIX record locks on it: a
-    // caller that keeps others off the target meanwhile locks its own open file (F_OFD_SETLK,
-    // flock), which stays locked.
-    void commit(const std::function<void()>& beforeReplace = {});
+    // Puts what was written on the disk, then puts the content in the target's place: the file
+    // itself, or its bytes written into the target. Until then nothing of the target changes,
+    // so a failure leaves it as it was. `afterReplace` runs once the content is in place, while
+    // a copy written into the target is still kept beside it. The write opens and closes the
+    // target, which drops the process's classic POSIX record locks on it: a caller that keeps
+    // others off the target meanwhile locks its own open file (F_OFD_SETLK, flock), which stays
+    // locked.
+    void commit(const std::function<void()>& afterReplace = {});
 
     // The file a save to the path replaces: links followed, dangling ones included, and the
     // folder made absolute and free of links and "..".

@@ -2,6 +2,7 @@
 #include "OtherProgramConnection.h"
 
 #include "app/App.h"
+#include "base/ReplacementFile.h"
 #include "html/HtmlExport.h"
 #include "platform/sqlite/SQLiteDatabase.h"
 #include "platform/sqlite/SqliteFileLock.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -186,6 +189,17 @@ std::function<void()> anotherProgram(const QString& path, const char* statements
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
     };
+}
+
+// A database file in WAL mode whose writer was killed after a commit, before any checkpoint:
+// the row lives only in the file's -wal.
+void leftInWalMode(const QString& path, const char* row)
+{
+    const QByteArray statements =
+        QByteArrayLiteral("PRAGMA journal_mode=WAL; INSERT INTO Recipes (Name, Description) "
+                          "VALUES ('") +
+        row + "', '')";
+    ChildProcess(anotherProgram(path, statements.constData()), ChildProcess::Then::Stay);
 }
 
 // The journal, write-ahead log and shared memory beside the file, each with a digest of its
@@ -472,10 +486,7 @@ TEST_F(OutputTargetTest, ANewDatabaseFileNeverTakesOverTheSideFilesOfTheOldOne)
         "PRAGMA journal_mode=WAL; INSERT INTO Recipes (Name, Description) VALUES ('Newer', '')";
     const char* const unfinishedWrite = "BEGIN; UPDATE Recipes SET Name = 'Half'";
     using Program = std::unique_ptr<ChildProcess>;
-    // The temporary child is killed as soon as it has committed.
-    const auto killedAfterWalCommit = [&](const QString& path) {
-        ChildProcess(anotherProgram(path, walCommit), ChildProcess::Then::Stay);
-    };
+    const auto killedAfterWalCommit = [](const QString& path) { leftInWalMode(path, "Newer"); };
     const struct {
         const char* label;
         // What another program leaves at the earlier file; the program while it still runs.
@@ -642,4 +653,108 @@ TEST_F(OutputTargetTest, AConnectionOpenedBeforeTheOutputLeavesTheNewFileAsWritt
             }
         }
     }
+}
+
+// An output that fails after the chosen file was found fit to replace leaves it byte for byte as
+// it was, whatever it holds, and its side files too: a row committed only to its -wal stays.
+TEST_F(OutputTargetTest, AFailedOutputLeavesTheChosenFileAndItsSideFilesAsTheyWere)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make the rename fail and to save as another user";
+    }
+    const qint64 id = insertRecipe("Soup");
+    // Byte 19 of each is 2, as in the header of a database in WAL mode.
+    const struct {
+        const char* label;
+        std::function<void(const QString&)> make;
+    } files[] = {
+        {"a database in WAL mode with a row in its -wal",
+         [this](const QString& path) {
+             makeExchangeFile("out/" + QFileInfo(path).fileName(), {});
+             leftInWalMode(path, "Hot1");
+         }},
+        {"a database in rollback mode",
+         [this](const QString& path) {
+             makeExchangeFile("out/" + QFileInfo(path).fileName(),
+                              {"INSERT INTO Recipes (Name, Description) VALUES ('Old', '')"});
+         }},
+        {"a picture 258 pixels wide",
+         [](const QString& path) {
+             ASSERT_TRUE(QImage(258, 1, QImage::Format_RGB32).save(path, "PNG"));
+         }},
+        {"20 bytes", [](const QString& path) { writeBytes(path, QByteArray(19, 'x') + '\x02'); }},
+    };
+    const struct {
+        const char* label;
+        QString reason;
+        // Makes the output at the target fail; what it returns undoes that.
+        std::function<std::function<void()>(const QString&)> prepare;
+        bool asAnotherUser;
+    } failures[] = {
+        {"the rename over a mount point", QStringLiteral("Device or resource busy"),
+         [](const QString& target) -> std::function<void()> {
+             const QByteArray name = QFile::encodeName(target);
+             if (::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) != 0) {
+                 return {};
+             }
+             return [name] { ::umount2(name.constData(), MNT_DETACH); };
+         },
+         false},
+        {"every kept name of a write into another user's file taken", QStringLiteral("File exists"),
+         [](const QString& target) -> std::function<void()> {
+             ::chown(QFile::encodeName(target).constData(), kDaemon, kDaemonGroup);
+             ::chmod(QFile::encodeName(target).constData(), 0666);
+             for (int number = 1; number <= 1000; ++number) {
+                 writeBytes(QFileInfo(target).dir().filePath(
+                                base::ReplacementFile::keptName(target, number)),
+                            {});
+             }
+             return [] {};
+         },
+         true},
+        {"a side file that the user may not remove", QStringLiteral("Operation not permitted"),
+         [](const QString& target) -> std::function<void()> {
+             ::chmod(QFile::encodeName(QFileInfo(target).path()).constData(), 01777);
+             ::chown(QFile::encodeName(target).constData(), kNobody, kNogroup);
+             writeBytes(target + "-journal", {});
+             return [] {};
+         },
+         true},
+    };
+    for (const auto& f : failures) {
+        for (const auto& file : files) {
+            for (const Output& output : databaseOutputs(id, dataPath("out/earlier.sqlite"))) {
+                SCOPED_TRACE(std::string(output.label) + " onto " + file.label + ", " + f.label);
+                emptySharedFolder();
+                const QString target = dataPath("out/earlier.sqlite");
+                file.make(target);
+                const std::function<void()> undo = f.prepare(target);
+                if (!undo) {
+                    GTEST_SKIP() << "the system refuses to mount here";
+                }
+                const QByteArray before = fileBytes(target);
+                const QStringList sides = sideFiles(target);
+                dialogs->messages.clear();
+                {
+                    std::optional<ActingAs> user;
+                    if (f.asAnotherUser) {
+                        user.emplace(kNobody, kNogroup);
+                    }
+                    output.run();
+                }
+                undo();
+                EXPECT_EQ(dialogs->messages, QStringList{output.failure + f.reason});
+                EXPECT_EQ(fileBytes(target), before);
+                EXPECT_EQ(sideFiles(target), sides);
+            }
+        }
+    }
+    // What the -wal held still reads with its file.
+    emptySharedFolder();
+    const QString target = dataPath("out/earlier.sqlite");
+    files[0].make(target);
+    const std::function<void()> undo = failures[0].prepare(target);
+    backupTo(target);
+    undo();
+    EXPECT_TRUE(openedRows(target).join(u'\n').contains("Hot1"));
 }

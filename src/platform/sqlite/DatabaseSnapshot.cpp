@@ -4,11 +4,16 @@
 #include "base/ReplacementFile.h"
 #include "platform/sqlite/ReplacedDatabaseFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/sqlite/SqliteFileLock.h"
 #include "platform/sqlite/SqliteHandle.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -54,12 +59,20 @@ DatabaseSnapshot::~DatabaseSnapshot() = default;
 
 void DatabaseSnapshot::commit()
 {
-    // Held until the new content is in the old file's place, so that no connection starts on
-    // the old file's side files meanwhile. They go only once the copy is on the disk, and
-    // before any of it is written into the old file, whose journal would spoil it.
+    // Held until the new content is in the old file's place and the old side files are gone,
+    // so that no connection starts on them meanwhile. Nothing of the old file changes before:
+    // a failure leaves it and its side files as they were.
     const ReplacedDatabaseFile old(m_copy->target());
     // Before the commit puts the copy on the disk.
     old.passCountersTo(m_copy->path());
+    // The engine would pair the copy with the old side files, in the moment between its rename
+    // and their removal: the copy is locked as a writer would lock it.
+    const int copy = ::open(QFile::encodeName(m_copy->path()).constData(), O_RDWR | O_CLOEXEC);
+    if (copy < 0) {
+        throw base::IOException(base::systemReason(errno));
+    }
+    const auto closeCopy = qScopeGuard([copy] { ::close(copy); });
+    const SqliteFileLock copyLock(copy, SqliteFileLock::Kind::Exclusive);
     m_copy->commit([&old] {
         old.removeSideFiles();
         old.leaveWalMode();

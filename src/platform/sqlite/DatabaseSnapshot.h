@@ -17,9 +17,9 @@ class SQLiteDatabase;
 // the old file's journal, write-ahead log or shared memory, a connection that had the old
 // file open but idle reads the copy, not pages it cached, and one that opened the old file but
 // read nothing yet never writes pages of it beside the copy; a target another program has open
-// is refused with DatabaseException "database is locked". A copy that is never committed is
-// removed. Other failures throw IOException with the system's reason where the system gave
-// one.
+// is refused with DatabaseException "database is locked". A commit that fails leaves the target
+// and its side files byte for byte as they were. A copy that is never committed is removed. Other
+// failures throw IOException with the system's reason where the system gave one.
 class DatabaseSnapshot {
 public:
     DatabaseSnapshot(SQLiteDatabase& source, const QString& target);

@@ -1,14 +1,18 @@
 #include "platform/sqlite/ReplacedDatabaseFile.h"
 
+#include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "platform/sqlite/SqliteFileLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +29,10 @@ constexpr off_t kSchemaCookieOffset = 40;
 constexpr off_t kHeaderSize = 100;
 // The header's read and write format versions: 2 for WAL mode, 1 for rollback mode.
 constexpr off_t kFormatVersionsOffset = 18;
-constexpr uchar kWalVersion = 2;
-constexpr uchar kRollbackVersion = 1;
+constexpr char kWalVersion = 2;
+constexpr char kRollbackVersion = 1;
+// How every database file begins, its closing zero included.
+const char kSqliteMagic[] = "SQLite format 3";
 using Counter = std::array<uchar, 4>;
 
 [[noreturn]] void failWithSystemReason(int error)
@@ -89,10 +95,31 @@ ReplacedDatabaseFile::ReplacedDatabaseFile(const QString& path) : m_path(path)
         m_lock = std::make_unique<SqliteFileLock>(m_descriptor, SqliteFileLock::Kind::Exclusive);
         // A connection may have begun to read while the lock was awaited; none can begin now.
         refuseWhileSharedMemoryInUse();
+        refuseSideFilesItCannotRemove();
     } catch (...) {
         m_lock.reset();
         ::close(m_descriptor);
         throw;
+    }
+}
+
+void ReplacedDatabaseFile::refuseSideFilesItCannotRemove() const
+{
+    // In a folder with the sticky bit, only root and the owner of a file or of the folder
+    // remove it. The system checks with the user a thread accesses files as.
+    const auto user = uid_t(::setfsuid(uid_t(-1)));
+    struct stat folder {};
+    if (user == 0 ||
+        ::stat(QFile::encodeName(QFileInfo(m_path).path()).constData(), &folder) != 0 ||
+        (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == user) {
+        return;
+    }
+    for (const char* suffix : kSideFiles) {
+        struct stat side {};
+        if (::lstat(QFile::encodeName(m_path + QLatin1String(suffix)).constData(), &side) == 0 &&
+            side.st_uid != user) {
+            failWithSystemReason(EPERM);
+        }
     }
 }
 
@@ -131,21 +158,22 @@ void ReplacedDatabaseFile::passCountersTo(const QString& newFile) const
 
 void ReplacedDatabaseFile::leaveWalMode() const
 {
-    std::array<uchar, 2> versions{};
-    const ssize_t count = m_descriptor < 0 ? 0
-                                           : ::pread(m_descriptor, versions.data(), versions.size(),
-                                                     kFormatVersionsOffset);
-    if (count < 0) {
-        failWithSystemReason(errno);
-    }
-    // The engine takes the mode from the write version; a file too short for it has none.
-    if (count < ssize_t(versions.size()) || versions[1] != kWalVersion) {
+    std::array<char, kFormatVersionsOffset + 2> header{};
+    const ssize_t count =
+        m_descriptor < 0 ? 0 : ::pread(m_descriptor, header.data(), header.size(), 0);
+    // The engine takes the mode from the write version; a file too short for it has none, and
+    // one that is no database is not the engine's to change.
+    if (count < ssize_t(header.size()) ||
+        std::memcmp(header.data(), kSqliteMagic, sizeof(kSqliteMagic)) != 0 ||
+        header.back() != kWalVersion) {
         return;
     }
-    versions.fill(kRollbackVersion);
+    const std::array<char, 2> versions{kRollbackVersion, kRollbackVersion};
     if (::pwrite(m_descriptor, versions.data(), versions.size(), kFormatVersionsOffset) !=
         ssize_t(versions.size())) {
-        failWithSystemReason(errno);
+        // The new file is in place already: the output did what it was asked.
+        base::DebugLog(QStringLiteral("Could not leave the replaced file in rollback mode: ") +
+                       base::systemReason(errno));
     }
 }
 
