@@ -171,7 +171,8 @@ QString IngredientListEditor::ingredientsText() const
     for (int row = 0; row < cells.size(); ++row) {
         storedObjects.append(storedObjectAt(row, cells.at(row)));
     }
-    return CreateIngredientsJSON(cells, storedObjects);
+    return CreateIngredientsJSON(cells, storedObjects,
+                                 m_loaded ? m_loaded->reading.mark : QString());
 }
 
 void IngredientListEditor::loadText(const QString& text)

@@ -212,6 +212,16 @@ void logWriting(qsizetype rowCount)
     DebugLog(QStringLiteral("Creating ingredients JSON for %1 ingredients").arg(rowCount));
 }
 
+// How many U+FEFF the text begins with.
+qsizetype leadingMarks(QStringView text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && text.at(count) == QChar(0xFEFF)) {
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 QString EscapeJSONString(const QString& text)
@@ -252,7 +262,8 @@ QString EscapeJSONString(const QString& text)
 }
 
 QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
-                              const QList<std::optional<QString>>& storedObjects)
+                              const QList<std::optional<QString>>& storedObjects,
+                              const QString& mark)
 {
     logWriting(rows.size());
     if (rows.isEmpty()) {
@@ -272,7 +283,7 @@ QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
         objects.append(kept ? *stored : objectText(row));
         DebugLog(QStringLiteral("Added JSON object for ingredient: ") + row.name);
     }
-    const QString text = u'[' + objects.join(u',') + u']';
+    const QString text = mark + u'[' + objects.join(u',') + u']';
     DebugLog(QStringLiteral("Final ingredients JSON: ") + text);
     return text;
 }
@@ -289,6 +300,9 @@ IngredientsReading readIngredientsText(const QString& text)
     IngredientsReading reading;
     try {
         QStringView body = QStringView(text).trimmed();
+        const qsizetype marks = leadingMarks(body);
+        reading.mark = body.first(marks).toString();
+        body = body.sliced(marks).trimmed();
         if (body.startsWith(u'[') && body.endsWith(u']')) {
             body = body.sliced(1, body.size() - 2);
         }

@@ -24,6 +24,9 @@ struct IngredientsReading {
     // Pieces beside the cutting commas that hold nothing but white space: no ingredient, so
     // they give no row. A text of one piece, blank or not, gives one row.
     qsizetype emptyPieces = 0;
+    // The U+FEFF in front of the text, which another program may have stored as a byte order
+    // mark: it is part of the value, and stays in front of whatever the writer writes.
+    QString mark;
     std::optional<QString> error;
 };
 
@@ -41,9 +44,11 @@ QString EscapeJSONString(const QString& text);
 // row by row, the object text a row was read from while the user left it as read: such a row is
 // written as that text, byte for byte, and a row without one takes the writer's form. So does a
 // row whose text would not read back as that one row where it stands: a blank one, or one that
-// leaves an object or a string open with a row after it.
+// leaves an object or a string open with a row after it. The `mark` of the text read stays in
+// front of the one array written.
 QString CreateIngredientsJSON(const QList<IngredientEntry>& rows,
-                              const QList<std::optional<QString>>& storedObjects = {});
+                              const QList<std::optional<QString>>& storedObjects = {},
+                              const QString& mark = {});
 
 // The text the rows were loaded from, while they are still exactly the rows it gave, with the
 // writer's debug lines.

@@ -352,11 +352,21 @@ TEST_F(RecipeRoundTripTest, TheRowsShownAtOkOpenAgain)
         editor->txtIngQuantity->setText("2");
         QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
     };
+    auto changeSecond = [](RecipeWindow* editor) {
+        editor->lstIngredients->setSelectedRowIndex(1);
+        editor->txtIngName->setText("Brown sugar");
+        QTest::mouseClick(editor->btnAddIngredient, Qt::LeftButton);
+    };
     const QString blank = R"({"id":0,"name":"","quantity":"","unit":""})";
     const QString salt = R"({"id":0,"name":"Salt","quantity":"","unit":""})";
     const QString pepper = R"({"id":0,"name":"Pepper","quantity":"","unit":""})";
     const QString pepper2 = R"({"id":0,"name":"Pepper","quantity":"2","unit":""})";
     const QString maldon = R"({"id":7,"name":"Salt","quantity":"1","unit":"tsp","brand":"Maldon")";
+    // Another program stored a byte order mark in front: it stays there, before one array.
+    const QString mark(QChar(0xFEFF));
+    const QString flour = R"({"id":1,"name":"Flour","quantity":"3","unit":"cup"})";
+    const QString sugar = R"({"id":2,"name":"Sugar","quantity":"1","unit":"tbsp"})";
+    const QString marked = mark + "[" + flour + "," + sugar + "]";
     // Stored rows that cannot stand beside another as they are, blank or left open: a row
     // added after one gives it the writer's form, a change before it leaves its text.
     const struct {
@@ -380,6 +390,18 @@ TEST_F(RecipeRoundTripTest, TheRowsShownAtOkOpenAgain)
          changeFirst,
          {"Pepper|2|", "||"},
          "[" + pepper2 + R"(,{"name":"Salt\"}])"},
+        {marked,
+         changeFirst,
+         {"Flour|2|cup", "Sugar|1|tbsp"},
+         mark + R"([{"id":1,"name":"Flour","quantity":"2","unit":"cup"},)" + sugar + "]"},
+        {marked,
+         changeSecond,
+         {"Flour|3|cup", "Brown sugar|1|tbsp"},
+         mark + "[" + flour + R"(,{"id":2,"name":"Brown sugar","quantity":"1","unit":"tbsp"}])"},
+        {marked,
+         addPepper,
+         {"Flour|3|cup", "Sugar|1|tbsp", "Pepper||"},
+         mark + "[" + flour + "," + sugar + "," + pepper + "]"},
     };
     auto shownRows = [](RecipeWindow* editor) {
         QStringList rows;
