@@ -33,7 +33,7 @@ void ClickSelection::pressed(const QMouseEvent& press, bool tripleClick)
         return;
     }
     const bool extends = press.modifiers() == Qt::ShiftModifier;
-    if (extends && !m_paragraph.isNull()) {
+    if (extends && m_paragraph.hasSelection()) {
         extendByParagraphs(m_editor.textPositionAt(press.position().toPoint()));
         return;
     }
@@ -50,7 +50,7 @@ void ClickSelection::moved(const QMouseEvent& move)
     if (!(move.buttons() & Qt::LeftButton)) {
         return;
     }
-    if (!m_paragraph.isNull()) {
+    if (m_paragraph.hasSelection()) {
         extendByParagraphs(m_editor.textPositionAt(move.position().toPoint()));
         return;
     }
@@ -60,7 +60,6 @@ void ClickSelection::moved(const QMouseEvent& move)
 void ClickSelection::released(const QMouseEvent& release)
 {
     if (release.button() == Qt::LeftButton && !m_editor.textCursor().hasSelection()) {
-        m_paragraph = QTextCursor();
         m_editor.settleCaret();
     }
 }

@@ -34,5 +34,7 @@ private:
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickAt;
     // The paragraph a triple click selected, in the text, while a drag or Shift+click extends it.
+    // It follows the text's edits, as a plain editor's does: once an edit took its text away it
+    // selects nothing, and extends nothing, even after Undo brought the text back.
     QTextCursor m_paragraph;
 };

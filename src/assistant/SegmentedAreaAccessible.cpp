@@ -104,7 +104,7 @@ void SegmentedAreaAccessible::setSelection(int selectionIndex, int startOffset, 
 
 int SegmentedAreaAccessible::cursorPosition() const
 {
-    return m_editor.textCursor().position();
+    return m_editor.caretPosition();
 }
 
 void SegmentedAreaAccessible::setCursorPosition(int position)

@@ -190,6 +190,11 @@ QTextCursor SegmentedAreaEvents::undone(const std::function<void(QTextCursor&)>&
 
 // ---- the cursor
 
+int SegmentedAreaEvents::caret() const
+{
+    return m_acts > 0 ? m_caret.position() : m_area.inText(m_area.cursor()).position();
+}
+
 void SegmentedAreaEvents::adopt(const QTextCursor& cursor)
 {
     m_caret.setPosition(cursor.anchor());

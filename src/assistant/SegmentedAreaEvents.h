@@ -56,6 +56,9 @@ public:
     void caretStays(const std::function<void()>& edit);
     // Undo or Redo, applied with the cursor; returns where it left it.
     QTextCursor undone(const std::function<void(QTextCursor&)>& step);
+    // The caret as assistive technology reads it when told that it moved. While the editor acts,
+    // the area's cursor comes last: the caret is where a plain editor's is by then.
+    int caret() const;
 
 private:
     bool take(QAccessibleEvent& event);

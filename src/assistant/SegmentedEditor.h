@@ -70,6 +70,8 @@ public:
     QTextCursor textCursor() const;
     QTextCursor textCursor(const QTextCursor& area) const;
     void showCursor(const QTextCursor& cursor);
+    // Where assistive technology reads the caret (SegmentedAreaEvents::caret).
+    int caretPosition() const { return m_events.caret(); }
     // The place in the text the area shows at a point of its viewport.
     int textPositionAt(const QPoint& point) const;
     // After the area moved its caret by its own lines (End, the line and page keys, a click or a

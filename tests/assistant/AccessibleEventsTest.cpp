@@ -30,6 +30,8 @@ struct Heard {
     QString text;
     int length;
     int cursor;
+    // The caret the editor reports as a caret move goes out: what the platform's bridge sends.
+    int reported;
     int selectionStart;
     int selectionEnd;
 
@@ -40,13 +42,13 @@ void PrintTo(const Heard& heard, std::ostream* out)
 {
     *out << "{type " << heard.type << ", at " << heard.position << ", text \""
          << heard.text.left(20).toStdString() << "\" of " << heard.text.size() << ", length "
-         << heard.length << ", cursor " << heard.cursor << ", selection " << heard.selectionStart
-         << "-" << heard.selectionEnd << "}";
+         << heard.length << ", cursor " << heard.cursor << " reported " << heard.reported
+         << ", selection " << heard.selectionStart << "-" << heard.selectionEnd << "}";
 }
 
 Heard heardOf(const QAccessibleEvent& event)
 {
-    Heard heard{event.type(), -1, {}, -1, -1, -1, -1};
+    Heard heard{event.type(), -1, {}, -1, -1, -1, -1, -1};
     switch (event.type()) {
     case QAccessible::TextInserted: {
         const auto& insert = static_cast<const QAccessibleTextInsertEvent&>(event);
@@ -76,6 +78,7 @@ Heard heardOf(const QAccessibleEvent& event)
     }
     default:
         heard.cursor = static_cast<const QAccessibleTextCursorEvent&>(event).cursorPosition();
+        heard.reported = event.accessibleInterface()->textInterface()->cursorPosition();
     }
     return heard;
 }
@@ -117,10 +120,10 @@ struct Step {
 };
 using Steps = std::vector<Step>;
 
-Steps operator+(Steps steps, const Steps& more)
+template <class T> std::vector<T> operator+(std::vector<T> all, const std::vector<T>& more)
 {
-    steps.insert(steps.end(), more.begin(), more.end());
-    return steps;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
 }
 
 Steps times(int n, const QKeySequence& keys)
@@ -140,11 +143,12 @@ void take(QWidget& editor, const Step& step)
 using K = QKeySequence;
 
 struct Case {
-    const char* name;
+    std::string name;
     QString text;
-    // Where the caret starts, from the end of the first segment.
+    // Where the caret starts, from the end of a segment: the first unless said.
     int fromBreak;
     Steps steps;
+    int segment = 0;
 };
 
 // Paragraphs long enough to be cut twice, a long word for the transcript's breaks in words.
@@ -194,6 +198,33 @@ std::vector<Case> cases()
     };
 }
 
+// Each key that moves the caret, pressed a few times from just past the second break, so that
+// the caret crosses it or moves among the segments after it.
+std::vector<Case> caretKeyCases()
+{
+    static const std::pair<const char*, K::StandardKey> keys[] = {
+        {"Right", K::MoveToNextChar},
+        {"Left", K::MoveToPreviousChar},
+        {"Ctrl+Right", K::MoveToNextWord},
+        {"Ctrl+Left", K::MoveToPreviousWord},
+        {"Shift+Right", K::SelectNextChar},
+        {"Shift+Left", K::SelectPreviousChar},
+        {"Ctrl+Shift+Right", K::SelectNextWord},
+        {"Ctrl+Shift+Left", K::SelectPreviousWord},
+        {"Home", K::MoveToStartOfLine},
+        {"End", K::MoveToEndOfLine},
+        {"Up", K::MoveToPreviousLine},
+        {"Down", K::MoveToNextLine},
+    };
+    std::vector<Case> all;
+    for (const auto& [name, key] : keys) {
+        all.push_back({std::string(name) + " past two breaks", kText, 2, times(4, key), 1});
+    }
+    // Where the area's own End stops at the break before the caret settles as a plain editor's.
+    all.push_back({"End on the line before a break", kText, -12, times(2, K::MoveToEndOfLine), 1});
+    return all;
+}
+
 template <class Area> std::unique_ptr<Area> newArea();
 template <> std::unique_ptr<MessageField> newArea()
 {
@@ -214,44 +245,63 @@ bool assistiveTechnologyListens()
     return QAccessible::isActive();
 }
 
+// Shown at one size and font, so that both editors wrap at the same places and the area's
+// breaks move to where its lines begin, as in the window.
+void showWithText(QAbstractScrollArea& editor, const QString& text)
+{
+    editor.setFixedSize(665, 240);
+    editor.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QMetaObject::invokeMethod(&editor, "setPlainText", Q_ARG(QString, text));
+    // The breaks beyond the first move while the window waits.
+    QTest::qWait(100);
+}
+
+// One case, its steps taken on both editors in turn; stops at the first step heard otherwise.
+template <class Area, class Plain> void expectToHearAsFromAPlainEditor(const Case& c)
+{
+    const std::unique_ptr<Area> made = newArea<Area>();
+    Area& area = *made;
+    Plain plain;
+    showWithText(area, c.text);
+    showWithText(plain, c.text);
+    const QTextBlock segment = area.document()->findBlockByNumber(c.segment);
+    ASSERT_TRUE(segments::continuesParagraph(segment.next()));
+    const int segmentEnd = segment.position() + segment.length() - 1;
+    const int caret =
+        int(segmentedtexts::shownText(*area.document(), segmentEnd).size()) + c.fromBreak;
+    QTextCursor cursor(area.document());
+    cursor.setPosition(viewPosition(*area.document(), caret));
+    area.setTextCursor(cursor);
+    QTextCursor plainCursor(plain.document());
+    plainCursor.setPosition(caret);
+    plain.setTextCursor(plainCursor);
+    QGuiApplication::clipboard()->setText(prose(2 * kLength + 500));
+    QCoreApplication::processEvents();
+    Listener::forget();
+    std::size_t told = 0;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        take(area, c.steps[i]);
+        take(plain, c.steps[i]);
+        QCoreApplication::processEvents();
+        const std::vector<Heard> heard = Listener::take(&plain);
+        ASSERT_EQ(Listener::take(&area), heard);
+        told += heard.size();
+    }
+    // Else the listener heard nothing.
+    EXPECT_GT(told, 0U);
+}
+
 template <class Area, class Plain> void expectToHearAsFromAPlainEditor()
 {
     ASSERT_TRUE(assistiveTechnologyListens())
         << "Assistive technology is not listening: run with an accessibility bus";
     const Listener listener;
-    for (const Case& c : cases()) {
+    for (const Case& c : cases() + caretKeyCases()) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<Area> made = newArea<Area>();
-        Area& area = *made;
-        Plain plain;
-        area.setPlainText(c.text);
-        plain.setPlainText(c.text);
-        const QTextBlock first = area.document()->firstBlock();
-        ASSERT_TRUE(segments::continuesParagraph(first.next()));
-        const int caret =
-            int(segmentedtexts::shownText(*area.document(), first.length() - 1).size()) +
-            c.fromBreak;
-        QTextCursor cursor(area.document());
-        cursor.setPosition(viewPosition(*area.document(), caret));
-        area.setTextCursor(cursor);
-        QTextCursor plainCursor(plain.document());
-        plainCursor.setPosition(caret);
-        plain.setTextCursor(plainCursor);
-        QGuiApplication::clipboard()->setText(prose(2 * kLength + 500));
-        QCoreApplication::processEvents();
-        Listener::forget();
-        std::size_t told = 0;
-        for (std::size_t i = 0; i < c.steps.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "step " << i);
-            take(area, c.steps[i]);
-            take(plain, c.steps[i]);
-            QCoreApplication::processEvents();
-            const std::vector<Heard> heard = Listener::take(&plain);
-            ASSERT_EQ(Listener::take(&area), heard);
-            told += heard.size();
-        }
-        // Else the listener heard nothing.
-        EXPECT_GT(told, 0U);
+        expectToHearAsFromAPlainEditor<Area, Plain>(c);
     }
 }
 

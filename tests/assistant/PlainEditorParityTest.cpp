@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -238,13 +239,70 @@ void click(Side& side, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     QTest::mouseClick(side.editor->viewport(), button, modifiers, side.pointAt(place));
 }
 
+void doubleClick(Side& side, int place)
+{
+    QTest::mouseDClick(side.editor->viewport(), Qt::LeftButton, {}, side.pointAt(place));
+}
+
+// A double click, then the pause before a user's third press: the window runs, and the press
+// comes well within the time a double click leaves for it.
+void doubleClickAndPause(Side& side, int place)
+{
+    doubleClick(side, place);
+    QTest::qWait(QApplication::doubleClickInterval() / 2);
+}
+
+void tripleClick(Side& side, int place)
+{
+    doubleClickAndPause(side, place);
+    click(side, Qt::LeftButton, {}, place);
+}
+
+// A triple click, keys or a click, then a Shift+click a few characters after the caret, where it
+// shows, within what text is left. The Shift+click extends by paragraphs while the triple click's
+// paragraph stands, also after a click inside it: not once typing took it away, even after Undo
+// brought its text back.
+std::vector<Gesture> tripleClickThenShiftClick()
+{
+    using Between = std::function<void(Bench&, Side&, int place)>;
+    const auto keys = [](std::vector<QKeyCombination> combinations) -> Between {
+        return [combinations](Bench& bench, Side& side, int) {
+            for (const QKeyCombination combination : combinations) {
+                key(bench, side, combination);
+            }
+        };
+    };
+    const QKeyCombination undo = QKeySequence::keyBindings(QKeySequence::Undo).value(0)[0];
+    const std::pair<const char*, Between> between[] = {
+        {"nothing", keys({})},
+        {"Right", keys({Qt::Key_Right})},
+        {"Ctrl+End", keys({Qt::ControlModifier | Qt::Key_End})},
+        {"Shift+Left", keys({Qt::ShiftModifier | Qt::Key_Left})},
+        {"typing over it", keys({Qt::Key_X, Qt::Key_Y})},
+        {"Backspace and typing", keys({Qt::Key_Backspace, Qt::Key_X})},
+        {"a letter and Undo", keys({Qt::Key_X, undo})},
+        // Just after the place: a press on the blank that ends a line is not on the text.
+        {"a click inside it",
+         [](Bench&, Side& side, int place) { click(side, Qt::LeftButton, {}, place + 1); }},
+    };
+    std::vector<Gesture> gestures;
+    for (const auto& [name, act] : between) {
+        gestures.push_back({QStringLiteral("triple click, %1, then Shift+click").arg(name),
+                            [act](Bench& bench, Side& side, int place) {
+                                tripleClick(side, place);
+                                act(bench, side, place);
+                                const int last = int(side.text().size()) - 1;
+                                click(side, Qt::LeftButton, Qt::ShiftModifier,
+                                      std::clamp(side.selection().second + 5, 0, last));
+                            }});
+    }
+    return gestures;
+}
+
 // One, two and three clicks, Shift+click, drags and a middle click. A press inside a selection
 // would start a drag and drop, which has tests of its own: a drag here starts from a caret.
 std::vector<Gesture> mouseGestures()
 {
-    const auto doubleClick = [](Side& side, int place) {
-        QTest::mouseDClick(side.editor->viewport(), Qt::LeftButton, {}, side.pointAt(place));
-    };
     const auto drag = [](Side& side, int from, int to) {
         QWidget* viewport = side.editor->viewport();
         QTest::mousePress(viewport, Qt::LeftButton, {}, side.pointAt(from));
@@ -257,26 +315,21 @@ std::vector<Gesture> mouseGestures()
          [](Bench&, Side& side, int place) {
              click(side, Qt::LeftButton, Qt::ShiftModifier, place + 7);
          }},
-        {"double click", [=](Bench&, Side& side, int place) { doubleClick(side, place); }},
+        {"double click", [](Bench&, Side& side, int place) { doubleClick(side, place); }},
         {"double click, then Shift+click",
-         [=](Bench&, Side& side, int place) {
+         [](Bench&, Side& side, int place) {
              doubleClick(side, place);
              click(side, Qt::LeftButton, Qt::ShiftModifier, place + 12);
          }},
-        {"triple click",
-         [=](Bench&, Side& side, int place) {
-             doubleClick(side, place);
-             click(side, Qt::LeftButton, {}, place);
-         }},
+        {"triple click", [](Bench&, Side& side, int place) { tripleClick(side, place); }},
         {"triple click, then Shift+click",
-         [=](Bench&, Side& side, int place) {
-             doubleClick(side, place);
-             click(side, Qt::LeftButton, {}, place);
+         [](Bench&, Side& side, int place) {
+             tripleClick(side, place);
              click(side, Qt::LeftButton, Qt::ShiftModifier, place - 40);
          }},
         {"triple click held and dragged",
          [=](Bench&, Side& side, int place) {
-             doubleClick(side, place);
+             doubleClickAndPause(side, place);
              drag(side, place, place - 40);
          }},
         {"drag",
@@ -462,7 +515,8 @@ template <class Area, class Plain> void expectEveryWayInAsInAPlainEditor(const S
     const auto [startNumber, part] = slice;
     const auto bench = Bench::make<Area, Plain>();
     std::vector<Gesture> gestures = standardKeys();
-    for (auto more : {mouseGestures(), contextMenuEntries(), editMenuEntries()}) {
+    for (auto more :
+         {mouseGestures(), tripleClickThenShiftClick(), contextMenuEntries(), editMenuEntries()}) {
         gestures.insert(gestures.end(), more.begin(), more.end());
     }
     const auto first = gestures.begin() + std::ptrdiff_t(part * gestures.size() / kParts);
