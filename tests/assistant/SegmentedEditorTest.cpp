@@ -266,6 +266,9 @@ std::vector<Case> keyCases()
         {"Delete with the caret inside a joined emoji",
          QStringLiteral("a\U0001F469\u200D\U0001F469\u200D\U0001F467b"), 3,
          std::vector<Key>{kDelete} + undoAll},
+        // Qt's removal from behind would take the whole pair.
+        {"Delete with the caret inside a surrogate pair", QStringLiteral("a\U0001F373b"), 2,
+         std::vector<Key>{kDelete} + undoAll},
         {"a selection over a break, then Left and Right", three, firstBreak - 2,
          times(5, kShiftRight) + std::vector<Key>{kLeft} + typed("a") + times(5, kShiftLeft) +
              std::vector<Key>{kRight} + typed("b") + times(4, kShiftRight) +
