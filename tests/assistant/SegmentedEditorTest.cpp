@@ -387,7 +387,7 @@ TEST(SegmentedEditor, DeleteToTheEndOfTheLineActsAsInAPlainEditor)
     const QString three = prose(3 * kLength);
     const int firstBreak = firstBreakOf(three);
     const QString shortText = QStringLiteral("Whisk two eggs.\nFold in the flour.");
-    const std::vector<Key> keys = std::vector<Key>{kDeleteEndOfLine, kUndo, kRedo};
+    const std::vector<Key> keys{kDeleteEndOfLine, kUndo, kRedo};
     const std::vector<Case> cases = {
         {"before a break", three, firstBreak - 5, keys},
         {"at a break", three, firstBreak, keys},
