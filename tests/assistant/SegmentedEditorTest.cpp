@@ -5,6 +5,7 @@
 #include "assistant/TranscriptArea.h"
 #include "platform/widgets/EditMenuCommands.h"
 #include "support/QtPrinters.h"
+#include "support/X11KeyBindings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -81,6 +82,13 @@ void expectTidySegments(const QTextDocument& view)
     }
 }
 
+// Where a text of one long paragraph is first cut into segments.
+int firstBreakOf(const QString& text)
+{
+    MessageField field(text);
+    return field.document()->firstBlock().length() - 1;
+}
+
 // A segmented area and a plain editor, given the same text and caret.
 struct Editors {
     QAbstractScrollArea& area;
@@ -130,6 +138,8 @@ const Key kEnd{Qt::Key_End};
 const Key kSelectAll{Qt::Key_A, Qt::ControlModifier};
 const Key kUndo{Qt::Key_Z, Qt::ControlModifier};
 const Key kRedo{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier};
+// Delete to the end of the line, bound only as on X11 (X11KeyBindings.h).
+const Key kDeleteEndOfLine{Qt::Key_K, Qt::ControlModifier};
 
 std::vector<Key> typed(const QString& text)
 {
@@ -218,10 +228,7 @@ Editors editorsFor(TranscriptArea& area)
 std::vector<Case> keyCases()
 {
     const QString three = prose(3 * kLength);
-    const int firstBreak = [&] {
-        MessageField field(three);
-        return field.document()->firstBlock().length() - 1;
-    }();
+    const int firstBreak = firstBreakOf(three);
     const QString mixed = prose(kLength) + hebrew(2 * kLength);
     const QString letter = prose(kLength) + longLetter() + prose(kLength);
     const QString chain = prose(kLength) + longEmojiChain() + prose(kLength);
@@ -265,6 +272,9 @@ std::vector<Case> keyCases()
          std::vector<Key>{kDelete, kDelete} + undoAll},
         {"Delete with the caret inside a joined emoji",
          QStringLiteral("a\U0001F469\u200D\U0001F469\u200D\U0001F467b"), 3,
+         std::vector<Key>{kDelete} + undoAll},
+        // Qt's removal from behind would take the whole pair.
+        {"Delete with the caret inside a surrogate pair", QStringLiteral("a\U0001F373b"), 2,
          std::vector<Key>{kDelete} + undoAll},
         {"a selection over a break, then Left and Right", three, firstBreak - 2,
          times(5, kShiftRight) + std::vector<Key>{kLeft} + typed("a") + times(5, kShiftLeft) +
@@ -367,15 +377,40 @@ TEST(SegmentedEditor, TranscriptKeysActAsInAPlainEditor)
     expectSameAsPlainEditor(editors, selectionCases());
 }
 
+// Deleting to the end of the line takes the rest of the paragraph, as a plain editor's line is
+// its paragraph: not only the rest of a segment.
+TEST(SegmentedEditor, DeleteToTheEndOfTheLineActsAsInAPlainEditor)
+{
+    const X11KeyBindings bindings;
+    ASSERT_TRUE(QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine)
+                    .contains(QKeySequence(Qt::ControlModifier | Qt::Key_K)));
+    const QString three = prose(3 * kLength);
+    const int firstBreak = firstBreakOf(three);
+    const QString shortText = QStringLiteral("Whisk two eggs.\nFold in the flour.");
+    const std::vector<Key> keys{kDeleteEndOfLine, kUndo, kRedo};
+    const std::vector<Case> cases = {
+        {"before a break", three, firstBreak - 5, keys},
+        {"at a break", three, firstBreak, keys},
+        {"after a break", three, firstBreak + 5, keys},
+        {"a selection across a break", three, firstBreak - 5, times(9, kShiftRight) + keys},
+        {"in a short paragraph", shortText, 6, keys},
+        {"at a short paragraph's end", shortText, 15, keys},
+    };
+    MessageField field{QString()};
+    TranscriptArea area;
+    Editors all[] = {editorsFor(field), editorsFor(area)};
+    for (Editors& editors : all) {
+        SCOPED_TRACE(editors.area.metaObject()->className());
+        expectSameAsPlainEditor(editors, cases);
+    }
+}
+
 // An input method reads the paragraph around the caret, and its commits and selections count
 // places in it, as in a plain editor: never in a segment.
 TEST(SegmentedEditor, InputMethodsWorkOnTheParagraph)
 {
     const QString three = prose(3 * kLength);
-    const int firstBreak = [&] {
-        MessageField field(three);
-        return field.document()->firstBlock().length() - 1;
-    }();
+    const int firstBreak = firstBreakOf(three);
     // What an input method sends: a preedit with its attributes, and a commit.
     struct Input {
         QString preedit;

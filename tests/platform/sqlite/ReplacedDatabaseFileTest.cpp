@@ -1,19 +1,26 @@
 #include "platform/sqlite/ReplacedDatabaseFile.h"
 
+#include "base/Exceptions.h"
 #include "base/ReplacementFile.h"
 #include "platform/sqlite/SQLiteDatabase.h"
+#include "platform/sqlite/SqliteFileLock.h"
 #include "support/ActingAs.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +51,18 @@ int readByAnotherProgram(const QString& path, const char* value)
                                                                                               : 1);
     });
     return reader.wait();
+}
+
+// How many descriptors of this process have the file open.
+int openedHere(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::Files | QDir::System)) {
+        count += descriptor.symLinkTarget() == file ? 1 : 0;
+    }
+    return count;
 }
 
 QByteArray bigEndian(quint32 value)
@@ -122,4 +141,53 @@ TEST(ReplacedDatabaseFileTest, AFileWrittenIntoStaysLockedUntilTheObjectGoes)
     ::stat(QFile::encodeName(target).constData(), &status);
     EXPECT_EQ(status.st_uid, kDaemon) << "the new content took the file's place";
     EXPECT_EQ(readByAnotherProgram(target, "new"), 0);
+}
+
+// A connection in WAL mode runs on the shared memory at the path, whichever file it opened: one
+// that starts on a file another program's save put at the path while the lock was awaited is
+// kept out by no lock of the file that was awaited, and is refused once that lock is had.
+TEST(ReplacedDatabaseFileTest, AConnectionInWalModeThatStartsWhileTheLockIsAwaitedIsRefused)
+{
+    const QTemporaryDir folder;
+    const QString path = databaseFile(folder.filePath("target.sqlite"), "old");
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray saved =
+        QFile::encodeName(databaseFile(folder.filePath("saved.sqlite"), "new"));
+    sqlite3* db = nullptr;
+    sqlite3_open(saved.constData(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    // The other program's writer holds the file while it commits.
+    const int descriptor = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+    std::optional<platform::SqliteFileLock> writer(std::in_place, descriptor,
+                                                   platform::SqliteFileLock::Kind::Exclusive);
+    QString refusal;
+    std::thread replacing([&] {
+        try {
+            const platform::ReplacedDatabaseFile replaced(path);
+        } catch (const base::DatabaseException& e) {
+            refusal = e.Message;
+        }
+    });
+    // It opens the file once it found no shared memory in use, and then awaits the lock.
+    const bool awaiting = QTest::qWaitFor([&] { return openedHere(path) == 2; }, 2000);
+    EXPECT_EQ(::rename(saved.constData(), file.constData()), 0);
+    const ChildProcess connection(
+        [&] {
+            sqlite3* other = nullptr;
+            sqlite3_stmt* row = nullptr;
+            sqlite3_open_v2(file.constData(), &other, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_prepare_v2(other, "SELECT x FROM t", -1, &row, nullptr);
+            if (sqlite3_step(row) != SQLITE_ROW) {
+                _exit(1);
+            }
+            sqlite3_finalize(row);
+        },
+        ChildProcess::Then::Stay);
+    writer.reset();
+    replacing.join();
+    ::close(descriptor);
+    ASSERT_TRUE(awaiting);
+    EXPECT_EQ(refusal, QStringLiteral("database is locked"));
 }
