@@ -9,33 +9,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
 
 namespace {
-// What a plain editor takes from a key as typed text.
-bool typesText(const QKeyEvent& event)
-{
-    const QString text = event.text();
-    if (text.isEmpty()) {
-        return false;
-    }
-    const QChar first = text.front();
-    if (first.category() == QChar::Other_Format) {
-        return true;
-    }
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers == Qt::ControlModifier ||
-        modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
-        return false;
-    }
-    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
-           (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) ||
-           first == u'\t';
-}
-
 QString withLineEnds(QString text)
 {
     text.replace(QChar::ParagraphSeparator, u'\n');
@@ -66,7 +44,8 @@ SegmentedEditor::SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view,
       m_access(std::move(access)),
       m_events({area, m_access.cursor,
                 [this](const QTextCursor& cursor) { return textCursor(settled(cursor)); }},
-               m_text)
+               m_text),
+      m_keys(*this, m_events, area)
 {
     m_text.setDocumentLayout(new NoLayout(&m_text));
     setPlainText(m_view.toRawText());
@@ -280,134 +259,7 @@ bool SegmentedEditor::keyPress(const QKeyEvent& event)
 {
     const auto act = m_events.act();
     // A read-only area leaves its keys to the area: they scroll it.
-    return !m_access.readOnly() && (move(event) || edit(event));
-}
-
-int SegmentedEditor::moved(int position, bool forward, QTextLayout::CursorMode mode) const
-{
-    const QTextBlock paragraph = m_text.findBlock(position);
-    const int start = paragraph.position();
-    const int length = paragraph.length() - 1;
-    const int at = position - start;
-    if (forward ? at == length : at == 0) {
-        // On to the next paragraph, as over the line end it is.
-        const int next = position + (forward ? 1 : -1);
-        return next >= 0 && next < m_text.characterCount() ? next : position;
-    }
-    // A few segments around the place are enough, unless the move runs to their edge: the
-    // text is laid out in pieces that start and end at character boundaries.
-    std::vector<int> starts = m_segments.segmentStarts(position);
-    starts.push_back(length);
-    const QString text = paragraph.text();
-    const auto segment = (forward ? std::upper_bound(starts.begin(), starts.end(), at)
-                                  : std::lower_bound(starts.begin(), starts.end(), at)) -
-                         starts.begin() - 1;
-    const auto last = qsizetype(starts.size()) - 1;
-    for (qsizetype reach = 1;; reach *= 2) {
-        const int from = starts[std::max<qsizetype>(0, segment - reach)];
-        const int to = starts[std::min(last, segment + 1 + reach)];
-        const QTextLayout layout(text.mid(from, to - from));
-        const int end = from + (forward ? layout.nextCursorPosition(at - from, mode)
-                                        : layout.previousCursorPosition(at - from, mode));
-        if ((forward && end == to && to < length) || (!forward && end == from && from > 0)) {
-            continue;
-        }
-        return start + end;
-    }
-}
-
-bool SegmentedEditor::move(const QKeyEvent& event)
-{
-    struct Step {
-        QKeySequence::StandardKey key;
-        bool right;
-        QTextLayout::CursorMode mode;
-        QTextCursor::MoveMode select;
-    };
-    static const Step steps[] = {
-        {QKeySequence::MoveToNextChar, true, QTextLayout::SkipCharacters, QTextCursor::MoveAnchor},
-        {QKeySequence::MoveToPreviousChar, false, QTextLayout::SkipCharacters,
-         QTextCursor::MoveAnchor},
-        {QKeySequence::SelectNextChar, true, QTextLayout::SkipCharacters, QTextCursor::KeepAnchor},
-        {QKeySequence::SelectPreviousChar, false, QTextLayout::SkipCharacters,
-         QTextCursor::KeepAnchor},
-        {QKeySequence::MoveToNextWord, true, QTextLayout::SkipWords, QTextCursor::MoveAnchor},
-        {QKeySequence::MoveToPreviousWord, false, QTextLayout::SkipWords, QTextCursor::MoveAnchor},
-        {QKeySequence::SelectNextWord, true, QTextLayout::SkipWords, QTextCursor::KeepAnchor},
-        {QKeySequence::SelectPreviousWord, false, QTextLayout::SkipWords, QTextCursor::KeepAnchor},
-    };
-    const auto step = std::find_if(std::begin(steps), std::end(steps),
-                                   [&](const Step& s) { return event.matches(s.key); });
-    if (step == std::end(steps)) {
-        return false;
-    }
-    QTextCursor cursor = textCursor();
-    // Right and left follow the paragraph's direction.
-    const bool rightToLeft = cursor.block().textDirection() == Qt::RightToLeft;
-    const bool forward = step->right != rightToLeft;
-    if (cursor.hasSelection() && step->select == QTextCursor::MoveAnchor &&
-        step->mode == QTextLayout::SkipCharacters) {
-        // As in a plain editor, the selection goes and the caret stays at its edge.
-        cursor.setPosition(forward ? cursor.selectionEnd() : cursor.selectionStart());
-    } else {
-        cursor.setPosition(moved(cursor.position(), forward, step->mode), step->select);
-    }
-    m_events.cursorMoved(cursor, step->select == QTextCursor::KeepAnchor);
-    showCursor(cursor);
-    return true;
-}
-
-bool SegmentedEditor::edit(const QKeyEvent& event)
-{
-    QTextCursor cursor = textCursor();
-    const bool plainBackspace =
-        event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier);
-    if (event.matches(QKeySequence::Undo)) {
-        undo();
-        return true;
-    }
-    if (event.matches(QKeySequence::Redo)) {
-        redo();
-        return true;
-    }
-    if (plainBackspace || event.matches(QKeySequence::Backspace)) {
-        cursor.deletePreviousChar();
-    } else if (event.matches(QKeySequence::InsertParagraphSeparator)) {
-        cursor.insertBlock();
-    } else if (event.matches(QKeySequence::InsertLineSeparator)) {
-        cursor.insertText(QString(QChar::LineSeparator));
-    } else if (event.matches(QKeySequence::Cut)) {
-        if (!cursor.hasSelection()) {
-            return true;
-        }
-        QMetaObject::invokeMethod(&m_area, "copy");
-        cursor.removeSelectedText();
-    } else if (event.matches(QKeySequence::Delete)) {
-        if (cursor.hasSelection()) {
-            cursor.removeSelectedText();
-        } else {
-            deleteForward(cursor);
-        }
-    } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
-        // To the paragraph's end, not the segment's: a plain editor's blocks are paragraphs.
-        const QTextBlock paragraph = cursor.block();
-        cursor.setPosition(paragraph.position() + paragraph.length() - 1, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    } else if (event.matches(QKeySequence::DeleteEndOfWord) ||
-               event.matches(QKeySequence::DeleteStartOfWord)) {
-        if (!cursor.hasSelection()) {
-            const bool forward = event.matches(QKeySequence::DeleteEndOfWord);
-            cursor.setPosition(moved(cursor.position(), forward, QTextLayout::SkipWords),
-                               QTextCursor::KeepAnchor);
-        }
-        cursor.removeSelectedText();
-    } else if (typesText(event)) {
-        cursor.insertText(event.text());
-    } else {
-        return false;
-    }
-    showCursor(cursor);
-    return true;
+    return !m_access.readOnly() && m_keys.press(event);
 }
 
 bool SegmentedEditor::eventFilter(QObject* watched, QEvent* event)
@@ -449,35 +301,6 @@ bool SegmentedEditor::moveDropped(const QDropEvent& drop)
     insertion.endEditBlock();
     showCursor(insertion);
     return true;
-}
-
-// Removes the character after the cursor as a plain editor's Delete does: in one removal, which
-// merges with the next Delete's. A character of one code point goes from behind, where no
-// paragraph needs to be read; a longer one takes its end from its paragraph, as in a plain
-// editor, once.
-void SegmentedEditor::deleteForward(QTextCursor& cursor)
-{
-    const int at = cursor.position();
-    const QTextBlock paragraph = cursor.block();
-    // A few code units on either side tell whether the caret stands at a character's start (an
-    // input method or a screen reader may put it inside one) and where a short one ends.
-    constexpr int kBefore = 64;
-    const int from = std::max(paragraph.position(), at - kBefore);
-    const QString around =
-        range(from, std::min(at + 6, paragraph.position() + paragraph.length() - 1)).selectedText();
-    const int start = at - from;
-    const int size = around.size() > start + 1 && around.at(start).isHighSurrogate() ? 2 : 1;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, around);
-    characters.setPosition(start);
-    const bool inside = !characters.isAtBoundary();
-    characters.setPosition(start + size);
-    if (inside || (around.size() > start + size && !characters.isAtBoundary())) {
-        cursor.deleteChar();
-    } else if (at + size < m_text.characterCount()) {
-        cursor.setPosition(at + size);
-        // Qt's removal from behind would move a plain editor's cursor; its Delete leaves it.
-        m_events.caretStays([&cursor] { cursor.deletePreviousChar(); });
-    }
 }
 
 // ---- input methods

@@ -2,12 +2,12 @@
 
 #include "assistant/SegmentView.h"
 #include "assistant/SegmentedAreaEvents.h"
+#include "assistant/SegmentedKeys.h"
 
 #include <QInputMethodEvent>
 #include <QObject>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <functional>
 #include <limits>
@@ -103,12 +103,6 @@ private:
     // A cursor on [from, to) of the text, both kept within it.
     QTextCursor range(int from, int to) const;
 
-    // Where a move of one character or word from a place in the text ends, as in a plain editor.
-    int moved(int position, bool forward, QTextLayout::CursorMode mode) const;
-    bool move(const QKeyEvent& event);
-    bool edit(const QKeyEvent& event);
-    void deleteForward(QTextCursor& cursor);
-
     QAbstractScrollArea& m_area;
     QTextDocument& m_view;
     // Cursors, which reading the text takes too, need a document that may change.
@@ -116,4 +110,5 @@ private:
     SegmentView m_segments;
     const Access m_access;
     SegmentedAreaEvents m_events;
+    SegmentedKeys m_keys;
 };
