@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMetaEnum>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -45,6 +46,8 @@ struct Side {
     // Places in the editor's own document of places in the text, and back.
     std::function<int(int)> toDocument;
     std::function<int(int)> toText;
+    // Whether Undo or Redo would change the text.
+    std::function<bool()> hasHistory;
     // What the last context menu offered.
     QStringList menu = {};
 
@@ -69,7 +72,9 @@ struct Side {
     }
 };
 
-template <class Edit> Side sideOf(Edit& edit, std::function<QString()> text, bool segmented)
+template <class Edit>
+Side sideOf(Edit& edit, std::function<QString()> text, bool segmented,
+            std::function<bool()> hasHistory)
 {
     QTextDocument* view = edit.document();
     // At a break between segments the area draws the caret at the next segment's start.
@@ -94,25 +99,33 @@ template <class Edit> Side sideOf(Edit& edit, std::function<QString()> text, boo
             [&edit](const QTextCursor& cursor) { edit.setTextCursor(cursor); },
             [&edit](const QTextCursor& cursor) { return edit.cursorRect(cursor); },
             toDocument,
-            toText};
+            toText,
+            std::move(hasHistory)};
+}
+
+template <class Area> std::function<bool()> historyOf(Area& area)
+{
+    return [&area] { return area.isUndoAvailable() || area.isRedoAvailable(); };
 }
 
 Side sideOf(MessageField& field)
 {
     return sideOf(
-        field, [&field] { return field.message(); }, true);
+        field, [&field] { return field.message(); }, true, historyOf(field));
 }
 
 Side sideOf(TranscriptArea& area)
 {
     return sideOf(
-        area, [&area] { return transcript::plainText(area.text()); }, true);
+        area, [&area] { return transcript::plainText(area.text()); }, true, historyOf(area));
 }
 
 template <class Plain> Side sideOf(Plain& plain)
 {
+    QTextDocument* document = plain.document();
     return sideOf(
-        plain, [&plain] { return transcript::plainText(*plain.document()); }, false);
+        plain, [document] { return transcript::plainText(*document); }, false,
+        [document] { return document->isUndoAvailable() || document->isRedoAvailable(); });
 }
 
 void closeMenu(QMenu* menu)
@@ -439,10 +452,19 @@ std::vector<Start> starts(Side& area)
 
 void prepare(Bench& bench, Side& side, const Start& start)
 {
-    side.setText(start.text);
-    // A plain editor scrolls to a caret set before its scroll bar took the new text in as far
-    // as the bar then reaches, which can leave the caret out of sight.
-    QCoreApplication::processEvents();
+    // A gesture that changed neither the text nor its history, and Undo and Redo after it, left
+    // the start's text as setting it would, but for where the editor scrolled: setting a long
+    // text once for each gesture would take most of the comparison's time. What a triple click
+    // leaves in the editor stays too: each gesture after one begins with a press that resets it.
+    if (start.typed.isEmpty() && !side.hasHistory() && side.text() == start.text) {
+        side.editor->verticalScrollBar()->setValue(0);
+        side.editor->horizontalScrollBar()->setValue(0);
+    } else {
+        side.setText(start.text);
+        // A plain editor scrolls to a caret set before its scroll bar took the new text in as
+        // far as the bar then reaches, which can leave the caret out of sight.
+        QCoreApplication::processEvents();
+    }
     side.select(start.anchor, start.position);
     side.editor->setFocus();
     for (const QChar c : start.typed) {
