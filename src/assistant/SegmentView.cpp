@@ -5,6 +5,7 @@
 #include "assistant/WrapMarks.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -316,13 +317,16 @@ void SegmentView::alignLater(int from, int to)
     }
 }
 
+// Moves breaks one at a time for as long as a turn of the window may take.
 void SegmentView::alignRest()
 {
     if (!laidOut()) {
         m_alignTimer.start();
         return;
     }
-    if (!m_unaligned.isEmpty()) {
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_unaligned.isEmpty() && turn.elapsed() < kTurnMs) {
         const PendingBlocks rest = std::exchange(m_unaligned, PendingBlocks(m_view));
         align(segments::alignToLines, rest.first(), rest.last(), 1);
     }

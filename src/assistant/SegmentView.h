@@ -73,6 +73,9 @@ private:
     // The breaks a change moves at once, each costing a layout of its segment: the ones before
     // and after it.
     static constexpr int kBreaksAtOnce = 2;
+    // How long the breaks left for later move in one turn of the window: a key waits a frame at
+    // the most.
+    static constexpr int kTurnMs = 12;
     // The longest text laid out at once after a change of the area's width or font: a few
     // hundredths of a second.
     static constexpr int kLaidOutAtOnce = 100'000;
