@@ -294,7 +294,8 @@ void SegmentView::align(Aligner aligner, int from, int to, int limit)
     if (!m_atWidth) {
         return;
     }
-    // The area may change its width while the breaks move, as its scroll bar comes or goes.
+    // The area may change its width while the breaks move, as its scroll bar comes or goes, and
+    // Qt may still be laying its document out.
     if (m_aligning || !laidOut()) {
         alignLater(0, m_view.characterCount() - 1);
         return;
