@@ -4,10 +4,13 @@
 // takes to reach a local stand-in for the service and the answer to be drawn. Keys should be
 // answered within a frame or two and the request should arrive in about a second. Last, Delete
 // before and Backspace after a letter with 1,000 to 40,000 units of combining marks, in both
-// areas and in plain editors: each should cost about what it costs in the plain editor.
-// Run: build/bench/bench_long_message.
+// areas and in plain editors: each should cost about what it costs in the plain editor. With the
+// message in the transcript, a font-size change and a narrower window, beside a plain QTextEdit
+// holding the same text: the transcript should be painted at once, and its lines placed again in
+// no more work than the plain editor's relayout. Run: build/bench/bench_long_message.
 #include "DictionaryWait.h"
 #include "app/App.h"
+#include "assistant/FontSize.h"
 #include "assistant/MessageField.h"
 #include "assistant/TranscriptArea.h"
 #include "assistant/wndConversation.h"
@@ -24,7 +27,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 constexpr qsizetype kMessageLength = 2'000'000;
@@ -122,6 +128,73 @@ template <class Area> void measureLongLetter(const char* title, Area& area)
     }
 }
 
+// The processor time the window's thread has used, in ms.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Runs the event loop until a tenth of a second passes with less than 5 ms of work in it; returns
+// the processor time used before then and the time that passed, in ms.
+std::pair<double, double> workUntilIdle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the loop, which otherwise may wait for good.
+    QTimer wake;
+    wake.start(20);
+    const double start = threadMs();
+    double windowStart = start;
+    qint64 windowBegan = 0;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (clock.elapsed() - windowBegan < 100) {
+            continue;
+        }
+        const double used = threadMs();
+        if (used - windowStart < 5) {
+            return {windowStart - start, double(windowBegan)};
+        }
+        windowStart = used;
+        windowBegan = clock.elapsed();
+    }
+}
+
+// A change of the area as the user sees it: handled and painted; then the work the window does
+// for it while it waits for input, laying the text out and placing the area's breaks.
+void measureRelayout(const char* title, QTextEdit& area, const std::function<void()>& change)
+{
+    workUntilIdle();
+    QElapsedTimer timer;
+    timer.start();
+    const double start = threadMs();
+    change();
+    area.viewport()->repaint();
+    const double painted = msSince(timer);
+    const double shown = threadMs() - start;
+    const auto [work, until] = workUntilIdle();
+    std::printf("%s: painted after %.0f ms, then %.0f ms of work while waiting, done %.0f ms "
+                "later; %.0f ms of work in all\n",
+                title, painted, work, until, shown + work);
+}
+
+// A font-size change as the font-size dialog makes it, and the area made narrower through the
+// window that holds it; each one and back.
+void measureRelayouts(const char* title, QTextEdit& area, QWidget& window)
+{
+    const std::string name = title;
+    measureRelayout((name + ", font size 14 to 18").c_str(), area,
+                    [&] { fontsize::Set(area, 18); });
+    measureRelayout((name + ", font size back to 14").c_str(), area,
+                    [&] { fontsize::Set(area, 14); });
+    const QSize size = window.size();
+    measureRelayout((name + ", 120 pixels narrower").c_str(), area,
+                    [&] { window.resize(size.width() - 120, size.height()); });
+    measureRelayout((name + ", back to its width").c_str(), area, [&] { window.resize(size); });
+}
+
 // Runs the event loop as the program does, without the pauses of QTest::qWaitFor, until
 // `done` holds; false when `ms` pass first.
 bool runUntil(const std::function<bool()>& done, int ms)
@@ -196,7 +269,7 @@ int main(int argc, char** argv)
     measureKeys("Letters typed into the emptied field", field, Qt::Key_S, QStringLiteral("s"));
 
     // The message is now a paragraph of the transcript.
-    QTextEdit& transcript = *window->ResponsesTextArea;
+    TranscriptArea& transcript = *window->ResponsesTextArea;
     transcript.setFocus();
     QTextCursor inMessage = transcript.textCursor();
     inMessage.setPosition(int(message.size() / 2));
@@ -205,6 +278,24 @@ int main(int argc, char** argv)
                 Qt::ShiftModifier);
     measureKeys("Down in the message in the transcript", transcript, Qt::Key_Down, {});
     measureIdle("Caret blinking in the transcript", 2000);
+
+    // The same text in a plain editor of the same size and font, shown at the same place.
+    {
+        QTextEdit sameText;
+        sameText.setDocument(transcript.text().clone(&sameText));
+        sameText.setFont(transcript.font());
+        sameText.resize(transcript.size());
+        sameText.setFocusPolicy(Qt::NoFocus);
+        sameText.setAttribute(Qt::WA_ShowWithoutActivating);
+        sameText.show();
+        QTextCursor place = sameText.textCursor();
+        place.setPosition(int(message.size() / 2));
+        sameText.setTextCursor(place);
+        // No caret blinks while the work is timed.
+        transcript.clearFocus();
+        measureRelayouts("Transcript", transcript, *window);
+        measureRelayouts("Plain QTextEdit with the same text", sameText, sameText);
+    }
 
     measureLongLetter("Message field", *window->UserMessageTextField);
     measureLongLetter("Transcript", *window->ResponsesTextArea);
