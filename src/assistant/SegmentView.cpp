@@ -4,9 +4,6 @@
 #include "assistant/SegmentLines.h"
 #include "assistant/WrapMarks.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
-#include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,11 +19,25 @@ QTextBlockFormat ownBlockFormat(QTextBlockFormat format)
     return format;
 }
 
+// Widens the range a cursor keeps, following the edits of its document, to take in [from, to];
+// true when there was none before.
+bool widen(QTextCursor& range, QTextDocument& document, int from, int to)
+{
+    const bool first = range.isNull();
+    if (first) {
+        range = QTextCursor(&document);
+        range.setPosition(from);
+    }
+    const int start = std::min(from, range.selectionStart());
+    const int end = std::max(to, range.selectionEnd());
+    range.setPosition(start);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    return first;
+}
 } // namespace
 
 SegmentView::SegmentView(QTextDocument& view, QTextDocument& text, bool breakLongWords)
-    : m_view(view), m_text(text), m_breakLongWords(breakLongWords), m_unaligned(view),
-      m_untidy(view)
+    : m_view(view), m_text(text), m_breakLongWords(breakLongWords)
 {
     // The area's own history would hold its segments: the text keeps the one that counts.
     m_view.setUndoRedoEnabled(false);
@@ -186,7 +197,7 @@ void SegmentView::areaChanged(int from, int, int added)
         const QScopedValueRollback following(m_following, true);
         copyFromArea(cursor, from, to);
     }
-    if (m_untidy.widen(from, to)) {
+    if (widen(m_untidy, m_view, from, to)) {
         // Not while the area is still telling of its change.
         QMetaObject::invokeMethod(this, &SegmentView::tidyArea, Qt::QueuedConnection);
     }
@@ -249,39 +260,25 @@ void SegmentView::copyFromArea(QTextCursor& cursor, int from, int to) const
 
 void SegmentView::tidyArea()
 {
-    if (m_untidy.isEmpty()) {
+    if (m_untidy.isNull()) {
         return;
     }
     // Follows the change through the edits made here.
-    const PendingBlocks changed = std::exchange(m_untidy, PendingBlocks(m_view));
+    const QTextCursor changed = std::exchange(m_untidy, QTextCursor());
     {
         const QScopedValueRollback rendering(m_rendering, true);
         QTextCursor cursor(&m_view);
         cursor.beginEditBlock();
-        segments::tidy(cursor, changed.first(), changed.last());
+        segments::tidy(cursor, changed.selectionStart(), changed.selectionEnd());
         cursor.endEditBlock();
     }
-    alignAround(changed.first(), changed.last());
+    alignAround(changed.selectionStart(), changed.selectionEnd());
 }
 
 void SegmentView::alignLines()
 {
     m_atWidth = true;
-    const int end = m_view.characterCount() - 1;
-    // A short text is laid out at once and its first breaks move with it; a long one is laid out
-    // while the window waits, as a plain editor lays it out.
-    if (end <= kLaidOutAtOnce) {
-        m_view.documentLayout()->blockBoundingRect(m_view.lastBlock());
-    }
-    align(segments::alignToLines, 0, end, kBreaksAtOnce);
-}
-
-// Qt lays a long document out a piece at a time while the window waits. An edit before it is
-// done leaves the blocks after the edit without lines for good, so breaks move only once it is.
-bool SegmentView::laidOut() const
-{
-    return qobject_cast<QPlainTextDocumentLayout*>(m_view.documentLayout()) ||
-           m_view.lastBlock().layout()->lineCount() > 0;
+    align(segments::alignToLines, 0, m_view.characterCount() - 1, kBreaksAtOnce);
 }
 
 void SegmentView::alignAround(int from, int to)
@@ -294,9 +291,8 @@ void SegmentView::align(Aligner aligner, int from, int to, int limit)
     if (!m_atWidth) {
         return;
     }
-    // The area may change its width while the breaks move, as its scroll bar comes or goes, and
-    // Qt may still be laying its document out.
-    if (m_aligning || !laidOut()) {
+    // The area may change its width while the breaks move, as its scroll bar comes or goes.
+    if (m_aligning) {
         alignLater(0, m_view.characterCount() - 1);
         return;
     }
@@ -313,22 +309,15 @@ void SegmentView::align(Aligner aligner, int from, int to, int limit)
 // window waits for input, so that no key waits for a whole paragraph, as in one block it would.
 void SegmentView::alignLater(int from, int to)
 {
-    if (m_unaligned.widen(from, to)) {
+    if (widen(m_unaligned, m_view, from, to)) {
         m_alignTimer.start();
     }
 }
 
-// Moves breaks one at a time for as long as a turn of the window may take.
 void SegmentView::alignRest()
 {
-    if (!laidOut()) {
-        m_alignTimer.start();
-        return;
-    }
-    QElapsedTimer turn;
-    turn.start();
-    while (!m_unaligned.isEmpty() && turn.elapsed() < kTurnMs) {
-        const PendingBlocks rest = std::exchange(m_unaligned, PendingBlocks(m_view));
-        align(segments::alignToLines, rest.first(), rest.last(), 1);
+    if (!m_unaligned.isNull()) {
+        const QTextCursor rest = std::exchange(m_unaligned, QTextCursor());
+        align(segments::alignToLines, rest.selectionStart(), rest.selectionEnd(), 1);
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "assistant/PendingBlocks.h"
-
 #include <QObject>
 #include <QTextCursor>
 #include <QTimer>
@@ -37,7 +35,6 @@ public:
 
 private:
     int textLength(const QTextBlock& block, int to) const;
-    bool laidOut() const;
     using Aligner = int (*)(QTextCursor&, int, int, int);
     // Moves at most `limit` breaks now, and the rest later.
     void align(Aligner aligner, int from, int to, int limit);
@@ -67,18 +64,12 @@ private:
     bool m_atWidth = false;
     // Set while the breaks move.
     bool m_aligning = false;
-    // The breaks of the area's document that may still need to move.
-    PendingBlocks m_unaligned;
+    // The breaks of the area's document that may still need to move; null when none.
+    QTextCursor m_unaligned;
     QTimer m_alignTimer;
     // The breaks a change moves at once, each costing a layout of its segment: the ones before
     // and after it.
     static constexpr int kBreaksAtOnce = 2;
-    // How long the breaks left for later move in one turn of the window: a key waits a frame at
-    // the most.
-    static constexpr int kTurnMs = 12;
-    // The longest text laid out at once after a change of the area's width or font: a few
-    // hundredths of a second.
-    static constexpr int kLaidOutAtOnce = 100'000;
-    // What the area changed by itself since it was last tidied.
-    PendingBlocks m_untidy;
+    // What the area changed by itself since it was last tidied; null when nothing.
+    QTextCursor m_untidy;
 };

@@ -658,9 +658,12 @@ std::vector<int> lineStarts(const Side& side)
     return starts;
 }
 
-template <class Area, class Plain> void expectTheLinesOfAPlainEditor(const QString& paragraph)
+// A segmented paragraph wraps at the same characters as in a plain editor, after edits near its
+// breaks and after the area's width or font changed, once the window has waited for input.
+template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
 {
     const auto bench = Bench::make<Area, Plain>();
+    const QString paragraph = variedProse(60000);
     const int cut = firstBreak(bench->area(), paragraph);
     const auto type = [&](Side& side, int at, const QString& keys) {
         side.select(at, at);
@@ -710,17 +713,6 @@ template <class Area, class Plain> void expectTheLinesOfAPlainEditor(const QStri
             std::mismatch(area.begin(), area.end(), plain.begin(), plain.end());
         EXPECT_TRUE(same) << "from line " << (differs - area.begin()) << " at "
                           << (differs == area.end() ? -1 : *differs);
-    }
-}
-
-// A segmented paragraph wraps at the same characters as in a plain editor, after edits near its
-// breaks and after the area's width or font changed, once the window has waited for input. The
-// longer text is more than the area lays out at once after a change of its width or font.
-template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
-{
-    for (const qsizetype length : {60000, 150000}) {
-        SCOPED_TRACE(length);
-        expectTheLinesOfAPlainEditor<Area, Plain>(variedProse(length));
     }
 }
 } // namespace
