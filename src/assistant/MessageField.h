@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/SegmentedArea.h"
+#include "assistant/segmented/SegmentedArea.h"
 
 #include <QPlainTextEdit>
 

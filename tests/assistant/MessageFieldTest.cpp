@@ -1,5 +1,5 @@
 #include "assistant/MessageField.h"
-#include "assistant/ParagraphSegments.h"
+#include "assistant/segmented/ParagraphSegments.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "assistant/Transcript.h"
 #include "assistant/ConversationFile.h"
-#include "assistant/ParagraphSegments.h"
 #include "assistant/TranscriptArea.h"
+#include "assistant/segmented/ParagraphSegments.h"
 #include "base/Exceptions.h"
 
 #include <QClipboard>

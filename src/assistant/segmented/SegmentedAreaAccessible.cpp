@@ -1,6 +1,6 @@
-#include "assistant/SegmentedAreaAccessible.h"
+#include "assistant/segmented/SegmentedAreaAccessible.h"
 
-#include "assistant/SegmentedEditor.h"
+#include "assistant/segmented/SegmentedEditor.h"
 
 #include <QAbstractScrollArea>
 #include <QTextBlock>

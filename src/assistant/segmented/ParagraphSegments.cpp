@@ -1,4 +1,4 @@
-#include "assistant/ParagraphSegments.h"
+#include "assistant/segmented/ParagraphSegments.h"
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>

@@ -1,8 +1,8 @@
-#include "assistant/SegmentView.h"
+#include "assistant/segmented/SegmentView.h"
 
-#include "assistant/ParagraphSegments.h"
-#include "assistant/SegmentLines.h"
-#include "assistant/WrapMarks.h"
+#include "assistant/segmented/ParagraphSegments.h"
+#include "assistant/segmented/SegmentLines.h"
+#include "assistant/segmented/WrapMarks.h"
 
 #include <QScopedValueRollback>
 #include <QTextBlock>

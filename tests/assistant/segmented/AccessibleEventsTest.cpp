@@ -1,7 +1,7 @@
 #include "SegmentedTexts.h"
 #include "assistant/MessageField.h"
-#include "assistant/ParagraphSegments.h"
 #include "assistant/TranscriptArea.h"
+#include "assistant/segmented/ParagraphSegments.h"
 
 #include <QAccessible>
 #include <QApplication>

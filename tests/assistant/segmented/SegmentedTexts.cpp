@@ -1,6 +1,6 @@
 #include "SegmentedTexts.h"
 
-#include "assistant/ParagraphSegments.h"
+#include "assistant/segmented/ParagraphSegments.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

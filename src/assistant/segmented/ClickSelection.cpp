@@ -1,6 +1,6 @@
-#include "assistant/ClickSelection.h"
+#include "assistant/segmented/ClickSelection.h"
 
-#include "assistant/SegmentedEditor.h"
+#include "assistant/segmented/SegmentedEditor.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "assistant/SegmentedKeys.h"
+#include "assistant/segmented/SegmentedKeys.h"
 
-#include "assistant/SegmentedAreaEvents.h"
-#include "assistant/SegmentedEditor.h"
+#include "assistant/segmented/SegmentedAreaEvents.h"
+#include "assistant/segmented/SegmentedEditor.h"
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "assistant/SegmentedAreaEvents.h"
+#include "assistant/segmented/SegmentedAreaEvents.h"
 
-#include "assistant/AccessibleUpdateFilter.h"
+#include "assistant/segmented/AccessibleUpdateFilter.h"
 
 #include <QAccessible>
 #include <QScopedValueRollback>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assistant/SegmentView.h"
-#include "assistant/SegmentedAreaEvents.h"
-#include "assistant/SegmentedKeys.h"
+#include "assistant/segmented/SegmentView.h"
+#include "assistant/segmented/SegmentedAreaEvents.h"
+#include "assistant/segmented/SegmentedKeys.h"
 
 #include <QInputMethodEvent>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "SegmentedTexts.h"
 #include "assistant/AIMenuBar.h"
 #include "assistant/MessageField.h"
-#include "assistant/ParagraphSegments.h"
 #include "assistant/Transcript.h"
 #include "assistant/TranscriptArea.h"
+#include "assistant/segmented/ParagraphSegments.h"
 #include "platform/widgets/EditMenuCommands.h"
 #include "platform/widgets/SpellHighlighter.h"
 

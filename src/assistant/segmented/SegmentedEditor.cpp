@@ -1,6 +1,6 @@
-#include "assistant/SegmentedEditor.h"
+#include "assistant/segmented/SegmentedEditor.h"
 
-#include "assistant/ParagraphSegments.h"
+#include "assistant/segmented/ParagraphSegments.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>

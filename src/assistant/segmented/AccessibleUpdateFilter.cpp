@@ -1,4 +1,4 @@
-#include "assistant/AccessibleUpdateFilter.h"
+#include "assistant/segmented/AccessibleUpdateFilter.h"
 
 #include <QAccessible>
 #include <QHash>

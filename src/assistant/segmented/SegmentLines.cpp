@@ -1,6 +1,6 @@
-#include "assistant/SegmentLines.h"
+#include "assistant/segmented/SegmentLines.h"
 
-#include "assistant/ParagraphSegments.h"
+#include "assistant/segmented/ParagraphSegments.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

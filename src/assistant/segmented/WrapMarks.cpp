@@ -1,4 +1,4 @@
-#include "assistant/WrapMarks.h"
+#include "assistant/segmented/WrapMarks.h"
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assistant/ClickSelection.h"
-#include "assistant/SegmentedAreaAccessible.h"
-#include "assistant/SegmentedEditor.h"
+#include "assistant/segmented/ClickSelection.h"
+#include "assistant/segmented/SegmentedAreaAccessible.h"
+#include "assistant/segmented/SegmentedEditor.h"
 #include "platform/widgets/EditMenuCommands.h"
 #include "platform/widgets/OwnHistory.h"
 
