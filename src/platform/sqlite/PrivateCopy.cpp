@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -33,13 +34,15 @@ QString sideFileBase(const QString& source)
     return resolved.isEmpty() ? source : resolved;
 }
 
-// The engine would open a pipe there and wait on it for ever.
+// The engine would open a pipe there and wait on it for ever. Looked at once: a writer's
+// journal may go between two looks.
 void requireRegularSideFiles(const QString& base)
 {
     for (const QString& suffix : {kJournal, kWal, kShm}) {
-        const QFileInfo side(base + suffix);
-        if (side.exists() && !side.isFile()) {
-            throw base::DatabaseException(u'"' + side.fileName() +
+        const QString side = base + suffix;
+        struct stat status {};
+        if (::stat(QFile::encodeName(side).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            throw base::DatabaseException(u'"' + QFileInfo(side).fileName() +
                                           QStringLiteral("\" beside the chosen file is not a "
                                                          "regular file."));
         }
