@@ -1,6 +1,7 @@
 #include "platform/sqlite/OutsideFile.h"
 
 #include "base/Exceptions.h"
+#include "platform/sqlite/SqliteHandle.h"
 
 #include <QFile>
 #include <cerrno>
@@ -87,7 +88,7 @@ QByteArray OutsideFile::start(int count) const
 
 bool OutsideFile::hasSQLiteHeader() const
 {
-    static const QByteArray header("SQLite format 3\0", 16);
+    static const QByteArray header(kSqliteHeader, sizeof(kSqliteHeader));
     return start(int(header.size())) == header;
 }
 

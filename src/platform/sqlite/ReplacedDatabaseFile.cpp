@@ -3,6 +3,7 @@
 #include "base/DebugLog.h"
 #include "base/Exceptions.h"
 #include "platform/sqlite/SqliteFileLock.h"
+#include "platform/sqlite/SqliteHandle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +32,6 @@ constexpr off_t kHeaderSize = 100;
 constexpr off_t kFormatVersionsOffset = 18;
 constexpr char kWalVersion = 2;
 constexpr char kRollbackVersion = 1;
-// How every database file begins, its closing zero included.
-const char kSqliteMagic[] = "SQLite format 3";
 using Counter = std::array<uchar, 4>;
 
 [[noreturn]] void failWithSystemReason(int error)
@@ -164,7 +163,7 @@ void ReplacedDatabaseFile::leaveWalMode() const
     // The engine takes the mode from the write version; a file too short for it has none, and
     // one that is no database is not the engine's to change.
     if (count < ssize_t(header.size()) ||
-        std::memcmp(header.data(), kSqliteMagic, sizeof(kSqliteMagic)) != 0 ||
+        std::memcmp(header.data(), kSqliteHeader, sizeof(kSqliteHeader)) != 0 ||
         header.back() != kWalVersion) {
         return;
     }

@@ -13,6 +13,9 @@ struct CloseSqliteConnection {
 };
 using SqliteConnection = std::unique_ptr<sqlite3, CloseSqliteConnection>;
 
+// How every database file begins: these 15 characters and a zero byte.
+inline constexpr char kSqliteHeader[] = "SQLite format 3";
+
 // Opens the file with the flags, in the engine's defensive mode with no trust in the file's
 // schema, waiting for other programs' locks as long as SQLiteDatabase does. Failures throw
 // DatabaseException with the engine's message.
