@@ -183,6 +183,24 @@ bool continuesParagraph(const QTextBlock& block)
     return block.isValid() && block.charFormat().hasProperty(kJoinsSegments);
 }
 
+QTextCursor settled(QTextCursor cursor)
+{
+    const QTextBlock segment = cursor.block();
+    const int end = segment.position() + segment.length() - 1;
+    if (cursor.position() != end || end == segment.position() ||
+        !continuesParagraph(segment.next())) {
+        return cursor;
+    }
+    const QTextCursor::MoveMode mode =
+        cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    const int column = cursor.verticalMovementX();
+    // Where the line wraps after a blank, before it; else at the next line's start, which is the
+    // same place of the text.
+    cursor.setPosition(segment.text().back().isSpace() ? end - 1 : end + 1, mode);
+    cursor.setVerticalMovementX(column);
+    return cursor;
+}
+
 void tidy(QTextCursor& cursor, int from, int to)
 {
     QTextDocument& document = *cursor.document();

@@ -21,6 +21,9 @@ constexpr qsizetype kLength = 8000;
 void insertBreak(QTextCursor& cursor, int at, const QTextBlockFormat& format);
 // Whether the block goes on with the paragraph of the block before it.
 bool continuesParagraph(const QTextBlock& block);
+// A cursor of the area as it rests: one at the end of a segment's last line goes where a plain
+// editor's goes at the end of a wrapped line, before the blank that ends it.
+QTextCursor settled(QTextCursor cursor);
 // After a change of [from, to] in the area: cuts the paragraphs there that grew too long, joins
 // a segment the change emptied to its neighbour, so no empty line shows that the text lacks, and
 // one whose break the change left inside a character, and draws every segment of a paragraph in

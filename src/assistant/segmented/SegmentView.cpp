@@ -88,6 +88,14 @@ int SegmentView::toView(int textPosition) const
     return m_view.characterCount() - 1;
 }
 
+QTextCursor SegmentView::inText(const QTextCursor& view) const
+{
+    QTextCursor cursor(&m_text);
+    cursor.setPosition(toText(view.anchor()));
+    cursor.setPosition(toText(view.position()), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
 std::vector<int> SegmentView::segmentStarts(int textPosition) const
 {
     QTextBlock block = m_view.findBlock(toView(textPosition));

@@ -23,6 +23,8 @@ public:
     // Positions in the text and in the area's document.
     int toText(int viewPosition) const;
     int toView(int textPosition) const;
+    // A cursor of the area's document as one in the text.
+    QTextCursor inText(const QTextCursor& view) const;
     // Where the segments of the paragraph at a place in the text begin, from its start.
     std::vector<int> segmentStarts(int textPosition) const;
     // Changes of the text are not drawn until redrawAll.

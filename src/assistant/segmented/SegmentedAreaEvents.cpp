@@ -1,6 +1,8 @@
 #include "assistant/segmented/SegmentedAreaEvents.h"
 
 #include "assistant/segmented/AccessibleUpdateFilter.h"
+#include "assistant/segmented/ParagraphSegments.h"
+#include "assistant/segmented/SegmentView.h"
 
 #include <QAccessible>
 #include <QScopedValueRollback>
@@ -22,7 +24,7 @@ SegmentedAreaEvents::Act::~Act()
     if (m_rewrite) {
         // A plain editor given a new text tells of its caret, moved or not.
         m_events.m_rewriting = false;
-        m_events.adopt(m_events.m_area.inText(m_events.m_area.cursor()));
+        m_events.adopt(m_events.areaInText());
         m_events.checkSelection(false);
         m_events.sendCaret();
     }
@@ -31,8 +33,9 @@ SegmentedAreaEvents::Act::~Act()
     }
 }
 
-SegmentedAreaEvents::SegmentedAreaEvents(Area area, QTextDocument& text)
-    : m_area(std::move(area)), m_text(text), m_caret(&text)
+SegmentedAreaEvents::SegmentedAreaEvents(QObject& area, std::function<QTextCursor()> cursor,
+                                         const SegmentView& segments, QTextDocument& text)
+    : m_area(area), m_cursor(std::move(cursor)), m_segments(segments), m_text(text), m_caret(&text)
 {
     connect(&m_text, &QTextDocument::contentsChange, this, &SegmentedAreaEvents::textChanged);
     // The text's changes move the cursor as a plain editor's document moves its control's.
@@ -46,13 +49,12 @@ SegmentedAreaEvents::SegmentedAreaEvents(Area area, QTextDocument& text)
             checkSelection(false);
         }
     });
-    AccessibleUpdateFilter::add(m_area.object,
-                                [this](QAccessibleEvent& event) { return take(event); });
+    AccessibleUpdateFilter::add(m_area, [this](QAccessibleEvent& event) { return take(event); });
 }
 
 SegmentedAreaEvents::~SegmentedAreaEvents()
 {
-    AccessibleUpdateFilter::remove(m_area.object);
+    AccessibleUpdateFilter::remove(m_area);
 }
 
 // ---- the area's own events
@@ -123,13 +125,13 @@ void SegmentedAreaEvents::textChanged(int from, int removed, int added) const
     // Removed characters are told by their number, as blanks.
     const QString gone(removed, u' ');
     if (removed == 0) {
-        QAccessibleTextInsertEvent event(&m_area.object, from, text);
+        QAccessibleTextInsertEvent event(&m_area, from, text);
         AccessibleUpdateFilter::send(event);
     } else if (added == 0) {
-        QAccessibleTextRemoveEvent event(&m_area.object, from, gone);
+        QAccessibleTextRemoveEvent event(&m_area, from, gone);
         AccessibleUpdateFilter::send(event);
     } else {
-        QAccessibleTextUpdateEvent event(&m_area.object, from, gone, text);
+        QAccessibleTextUpdateEvent event(&m_area, from, gone, text);
         AccessibleUpdateFilter::send(event);
     }
 }
@@ -192,7 +194,7 @@ QTextCursor SegmentedAreaEvents::undone(const std::function<void(QTextCursor&)>&
 
 int SegmentedAreaEvents::caret() const
 {
-    return m_acts > 0 ? m_caret.position() : m_area.inText(m_area.cursor()).position();
+    return m_acts > 0 ? m_caret.position() : areaInText().position();
 }
 
 void SegmentedAreaEvents::adopt(const QTextCursor& cursor)
@@ -211,13 +213,19 @@ void SegmentedAreaEvents::sync()
     m_drawingMoved = false;
 }
 
-// The area's cursor as one in the text; notes where it stands in the drawing.
+// The area's cursor as one in the text, where the area lets it rest.
+QTextCursor SegmentedAreaEvents::areaInText() const
+{
+    return m_segments.inText(segments::settled(m_cursor()));
+}
+
+// The same; notes where the cursor stands in the drawing.
 QTextCursor SegmentedAreaEvents::lookAtArea()
 {
-    const QTextCursor view = m_area.cursor();
+    const QTextCursor view = m_cursor();
     m_viewAnchor = view.anchor();
     m_viewPosition = view.position();
-    return m_area.inText(view);
+    return areaInText();
 }
 
 // Not while the text is written anew: its end is told.
@@ -226,7 +234,7 @@ void SegmentedAreaEvents::sendCaret() const
     if (m_rewriting) {
         return;
     }
-    QAccessibleTextCursorEvent event(&m_area.object, m_caret.position());
+    QAccessibleTextCursorEvent event(&m_area, m_caret.position());
     AccessibleUpdateFilter::send(event);
 }
 
@@ -235,6 +243,6 @@ void SegmentedAreaEvents::sendSelection() const
     if (m_rewriting) {
         return;
     }
-    QAccessibleTextSelectionEvent event(&m_area.object, m_caret.anchor(), m_caret.position());
+    QAccessibleTextSelectionEvent event(&m_area, m_caret.anchor(), m_caret.position());
     AccessibleUpdateFilter::send(event);
 }

@@ -8,6 +8,7 @@
 class QAccessibleEvent;
 class QAccessibleTextSelectionEvent;
 class QTextDocument;
+class SegmentView;
 
 // What assistive technology hears of an area whose text a SegmentedEditor keeps: the events a
 // plain editor's text control sends of its edits, caret and selection, with places in the text,
@@ -21,14 +22,6 @@ class QTextDocument;
 class SegmentedAreaEvents : public QObject {
     Q_OBJECT
 public:
-    struct Area {
-        QObject& object;
-        // The area's cursor, in its drawing.
-        std::function<QTextCursor()> cursor;
-        // A cursor of the drawing as one in the text, where the area lets it rest.
-        std::function<QTextCursor(const QTextCursor&)> inText;
-    };
-
     // Holds the area's own events back while it lives.
     class Act {
     public:
@@ -42,7 +35,10 @@ public:
         const bool m_rewrite;
     };
 
-    SegmentedAreaEvents(Area area, QTextDocument& text);
+    // The events of `area`, whose cursor in its drawing `cursor` gives, and whose drawing of
+    // `text` `segments` keeps.
+    SegmentedAreaEvents(QObject& area, std::function<QTextCursor()> cursor,
+                        const SegmentView& segments, QTextDocument& text);
     ~SegmentedAreaEvents() override;
 
     // An act of the editor; when it writes the whole text anew (`rewrite`), that text is told
@@ -68,11 +64,14 @@ private:
     void checkSelection(bool forced);
     void adopt(const QTextCursor& cursor);
     void sync();
+    QTextCursor areaInText() const;
     QTextCursor lookAtArea();
     void sendCaret() const;
     void sendSelection() const;
 
-    Area m_area;
+    QObject& m_area;
+    const std::function<QTextCursor()> m_cursor;
+    const SegmentView& m_segments;
     QTextDocument& m_text;
     // The area's cursor as a plain editor's control keeps it, in the text, and the selection it
     // last told of.

@@ -41,10 +41,7 @@ protected:
 SegmentedEditor::SegmentedEditor(QAbstractScrollArea& area, QTextDocument& view,
                                  bool breakLongWords, Access access)
     : QObject(&area), m_area(area), m_view(view), m_segments(view, m_text, breakLongWords),
-      m_access(std::move(access)),
-      m_events({area, m_access.cursor,
-                [this](const QTextCursor& cursor) { return textCursor(settled(cursor)); }},
-               m_text),
+      m_access(std::move(access)), m_events(area, m_access.cursor, m_segments, m_text),
       m_keys(*this, m_events, area)
 {
     m_text.setDocumentLayout(new NoLayout(&m_text));
@@ -182,10 +179,7 @@ QTextCursor SegmentedEditor::textCursor() const
 
 QTextCursor SegmentedEditor::textCursor(const QTextCursor& area) const
 {
-    QTextCursor cursor(&m_text);
-    cursor.setPosition(m_segments.toText(area.anchor()));
-    cursor.setPosition(m_segments.toText(area.position()), QTextCursor::KeepAnchor);
-    return cursor;
+    return m_segments.inText(area);
 }
 
 void SegmentedEditor::showCursor(const QTextCursor& cursor)
@@ -206,29 +200,11 @@ int SegmentedEditor::textPositionAt(const QPoint& point) const
 void SegmentedEditor::settleCaret()
 {
     const QTextCursor area = m_access.cursor();
-    const QTextCursor settledArea = settled(area);
+    const QTextCursor settledArea = segments::settled(area);
     if (settledArea.position() != area.position()) {
         const auto act = m_events.act();
         m_access.setCursor(settledArea);
     }
-}
-
-QTextCursor SegmentedEditor::settled(QTextCursor area) const
-{
-    const QTextBlock segment = area.block();
-    const int end = segment.position() + segment.length() - 1;
-    if (area.position() != end || end == segment.position() ||
-        !segments::continuesParagraph(segment.next())) {
-        return area;
-    }
-    const QTextCursor::MoveMode mode =
-        area.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-    const int column = area.verticalMovementX();
-    // Where the line wraps after a blank, before it; else at the next line's start, which is the
-    // same place of the text.
-    area.setPosition(segment.text().back().isSpace() ? end - 1 : end + 1, mode);
-    area.setVerticalMovementX(column);
-    return area;
 }
 
 QTextCursor SegmentedEditor::wordAt(int position) const

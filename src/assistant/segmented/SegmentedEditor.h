@@ -78,8 +78,6 @@ public:
     // drag): a caret it left at the end of a segment's last line goes where a plain editor's
     // goes at the end of a wrapped line, before the blank that ends it.
     void settleCaret();
-    // Where settleCaret puts a cursor of the area.
-    QTextCursor settled(QTextCursor area) const;
     // The text's word at a place, as a double click selects it; a caret there when none is.
     QTextCursor wordAt(int position) const;
     // Where the area draws the text's places.
