@@ -78,14 +78,17 @@ int lineEnd(const QTextBlock& segment, const QTextLayout& layout)
     }
 }
 
-// Moves the break before the segment `next` to a place of the area's document.
+// Moves the break before the segment `next` to a place of the area's document, in one edit: the
+// layout and the highlighter then take up the two segments once, not a joined one in between.
 void moveBreak(QTextCursor& cursor, const QTextBlock& next, int to)
 {
     const QTextBlockFormat format = next.blockFormat();
     const int at = next.position();
+    cursor.beginEditBlock();
     cursor.setPosition(at);
     cursor.deletePreviousChar();
     insertBreak(cursor, to >= at ? to - 1 : to, format);
+    cursor.endEditBlock();
 }
 
 // Puts the break after the segment where the drawn line that holds its last line ends, or joins
@@ -118,8 +121,9 @@ Alignment alignBreak(QTextCursor& cursor, const QTextBlock& segment)
 int alignToLines(QTextCursor& cursor, int from, int to, int limit)
 {
     QTextDocument& document = *cursor.document();
-    QTextCursor end(&document);
-    end.setPosition(std::clamp(to, 0, document.characterCount() - 1));
+    // At the start of the last segment: a cursor set to a place would lay out the document up to
+    // there.
+    const QTextCursor end(document.findBlock(std::clamp(to, 0, document.characterCount() - 1)));
     // A segment keeps its start while the breaks after it move.
     int at = document.findBlock(from).position();
     for (bool carried = false;;) {

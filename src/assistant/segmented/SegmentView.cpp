@@ -4,6 +4,7 @@
 #include "assistant/segmented/SegmentLines.h"
 #include "assistant/segmented/WrapMarks.h"
 
+#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -19,25 +20,11 @@ QTextBlockFormat ownBlockFormat(QTextBlockFormat format)
     return format;
 }
 
-// Widens the range a cursor keeps, following the edits of its document, to take in [from, to];
-// true when there was none before.
-bool widen(QTextCursor& range, QTextDocument& document, int from, int to)
-{
-    const bool first = range.isNull();
-    if (first) {
-        range = QTextCursor(&document);
-        range.setPosition(from);
-    }
-    const int start = std::min(from, range.selectionStart());
-    const int end = std::max(to, range.selectionEnd());
-    range.setPosition(start);
-    range.setPosition(end, QTextCursor::KeepAnchor);
-    return first;
-}
 } // namespace
 
 SegmentView::SegmentView(QTextDocument& view, QTextDocument& text, bool breakLongWords)
-    : m_view(view), m_text(text), m_breakLongWords(breakLongWords)
+    : m_view(view), m_text(text), m_breakLongWords(breakLongWords), m_unaligned(view),
+      m_lines(view), m_untidy(view)
 {
     // The area's own history would hold its segments: the text keeps the one that counts.
     m_view.setUndoRedoEnabled(false);
@@ -134,6 +121,7 @@ void SegmentView::textChanged(int from, int removed, int added)
 // Puts [from, to) of the text in the place of [viewFrom, viewTo) of the area's document.
 void SegmentView::redraw(int viewFrom, int viewTo, int from, int to)
 {
+    settleLayout();
     const QScopedValueRollback rendering(m_rendering, true);
     QTextCursor view(&m_view);
     view.beginEditBlock();
@@ -205,7 +193,7 @@ void SegmentView::areaChanged(int from, int, int added)
         const QScopedValueRollback following(m_following, true);
         copyFromArea(cursor, from, to);
     }
-    if (widen(m_untidy, m_view, from, to)) {
+    if (m_untidy.widen(from, to)) {
         // Not while the area is still telling of its change.
         QMetaObject::invokeMethod(this, &SegmentView::tidyArea, Qt::QueuedConnection);
     }
@@ -268,25 +256,37 @@ void SegmentView::copyFromArea(QTextCursor& cursor, int from, int to) const
 
 void SegmentView::tidyArea()
 {
-    if (m_untidy.isNull()) {
+    if (m_untidy.isEmpty()) {
         return;
     }
     // Follows the change through the edits made here.
-    const QTextCursor changed = std::exchange(m_untidy, QTextCursor());
+    const PendingBlocks changed = std::exchange(m_untidy, PendingBlocks(m_view));
+    settleLayout();
     {
         const QScopedValueRollback rendering(m_rendering, true);
         QTextCursor cursor(&m_view);
         cursor.beginEditBlock();
-        segments::tidy(cursor, changed.selectionStart(), changed.selectionEnd());
+        segments::tidy(cursor, changed.first(), changed.last());
         cursor.endEditBlock();
     }
-    alignAround(changed.selectionStart(), changed.selectionEnd());
+    alignAround(changed.first(), changed.last());
 }
 
 void SegmentView::alignLines()
 {
     m_atWidth = true;
     align(segments::alignToLines, 0, m_view.characterCount() - 1, kBreaksAtOnce);
+}
+
+// An edit while Qt still lays the document out leaves the blocks after it without lines (see
+// BlockLines.h), so a short text is laid out at once before one: its first breaks then move with
+// the change too. A long one is laid out while the window waits, as a plain editor lays it out.
+void SegmentView::settleLayout()
+{
+    if (m_view.characterCount() <= kLaidOutAtOnce) {
+        while (m_lines.layOutNext()) {
+        }
+    }
 }
 
 void SegmentView::alignAround(int from, int to)
@@ -299,8 +299,10 @@ void SegmentView::align(Aligner aligner, int from, int to, int limit)
     if (!m_atWidth) {
         return;
     }
-    // The area may change its width while the breaks move, as its scroll bar comes or goes.
-    if (m_aligning) {
+    settleLayout();
+    // The area may change its width while the breaks move, as its scroll bar comes or goes, and
+    // a break moved before every block has lines would leave the blocks after it without any.
+    if (m_aligning || !m_lines.complete()) {
         alignLater(0, m_view.characterCount() - 1);
         return;
     }
@@ -313,19 +315,33 @@ void SegmentView::align(Aligner aligner, int from, int to, int limit)
     }
 }
 
-// A change moves the breaks beside it at once; breaks further on move one at a time while the
-// window waits for input, so that no key waits for a whole paragraph, as in one block it would.
+// A change moves the breaks beside it at once; breaks further on move while the window waits for
+// input, so that no key waits for a whole paragraph, as in one block it would.
 void SegmentView::alignLater(int from, int to)
 {
-    if (widen(m_unaligned, m_view, from, to)) {
+    m_unaligned.widen(from, to);
+    if (!m_alignTimer.isActive()) {
         m_alignTimer.start();
     }
 }
 
+// Lays out blocks and moves breaks one at a time for as long as a turn of the window may take.
 void SegmentView::alignRest()
 {
-    if (!m_unaligned.isNull()) {
-        const QTextCursor rest = std::exchange(m_unaligned, QTextCursor());
-        align(segments::alignToLines, rest.selectionStart(), rest.selectionEnd(), 1);
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_unaligned.isEmpty() && turn.elapsed() < kTurnMs) {
+        if (!m_lines.complete()) {
+            if (!m_lines.layOutNext()) {
+                // Until the area has a width.
+                return;
+            }
+            continue;
+        }
+        const PendingBlocks rest = std::exchange(m_unaligned, PendingBlocks(m_view));
+        align(segments::alignToLines, rest.first(), rest.last(), 1);
+    }
+    if (!m_unaligned.isEmpty()) {
+        m_alignTimer.start();
     }
 }

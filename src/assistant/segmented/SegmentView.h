@@ -1,5 +1,8 @@
 #pragma once
 
+#include "assistant/segmented/BlockLines.h"
+#include "assistant/segmented/PendingBlocks.h"
+
 #include <QObject>
 #include <QTextCursor>
 #include <QTimer>
@@ -37,6 +40,7 @@ public:
 
 private:
     int textLength(const QTextBlock& block, int to) const;
+    void settleLayout();
     using Aligner = int (*)(QTextCursor&, int, int, int);
     // Moves at most `limit` breaks now, and the rest later.
     void align(Aligner aligner, int from, int to, int limit);
@@ -66,12 +70,20 @@ private:
     bool m_atWidth = false;
     // Set while the breaks move.
     bool m_aligning = false;
-    // The breaks of the area's document that may still need to move; null when none.
-    QTextCursor m_unaligned;
+    // The breaks of the area's document that may still need to move.
+    PendingBlocks m_unaligned;
     QTimer m_alignTimer;
+    // Breaks move only in a document whose blocks all have lines.
+    BlockLines m_lines;
     // The breaks a change moves at once, each costing a layout of its segment: the ones before
     // and after it.
     static constexpr int kBreaksAtOnce = 2;
-    // What the area changed by itself since it was last tidied; null when nothing.
-    QTextCursor m_untidy;
+    // How long the breaks left for later move in one turn of the window: with the break that
+    // ends the turn, a key waits less than a frame.
+    static constexpr int kTurnMs = 5;
+    // The longest text laid out at once after a change of the area's width or font: a few
+    // hundredths of a second.
+    static constexpr int kLaidOutAtOnce = 100'000;
+    // What the area changed by itself since it was last tidied.
+    PendingBlocks m_untidy;
 };

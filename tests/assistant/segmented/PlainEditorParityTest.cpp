@@ -660,10 +660,9 @@ std::vector<int> lineStarts(const Side& side)
 
 // A segmented paragraph wraps at the same characters as in a plain editor, after edits near its
 // breaks and after the area's width or font changed, once the window has waited for input.
-template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
+template <class Area, class Plain> void expectTheLinesOfAPlainEditor(const QString& paragraph)
 {
     const auto bench = Bench::make<Area, Plain>();
-    const QString paragraph = variedProse(60000);
     const int cut = firstBreak(bench->area(), paragraph);
     const auto type = [&](Side& side, int at, const QString& keys) {
         side.select(at, at);
@@ -690,6 +689,11 @@ template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
          }},
         {"a narrower area", [](Side& side) { side.editor->setFixedWidth(480); }},
         {"a larger font", [](Side& side) { side.editor->setFont(unkerned(14)); }},
+        {"a word typed early while a larger font is still being laid out",
+         [&](Side& side) {
+             side.editor->setFont(unkerned(14));
+             type(side, 40, QStringLiteral("saffron "));
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -713,6 +717,15 @@ template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
             std::mismatch(area.begin(), area.end(), plain.begin(), plain.end());
         EXPECT_TRUE(same) << "from line " << (differs - area.begin()) << " at "
                           << (differs == area.end() ? -1 : *differs);
+    }
+}
+
+// The longer text is more than the area lays out at once after a change of its width or font.
+template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
+{
+    for (const qsizetype length : {60000, 150000}) {
+        SCOPED_TRACE(length);
+        expectTheLinesOfAPlainEditor<Area, Plain>(variedProse(length));
     }
 }
 } // namespace
