@@ -40,9 +40,24 @@ QTextBlock BlockLines::firstWithout()
 bool BlockLines::layOutNext()
 {
     const QTextBlock block = firstWithout();
-    if (!block.isValid()) {
-        return false;
+    return block.isValid() && layOut(block);
+}
+
+qreal BlockLines::layOutDownTo(qreal bottom)
+{
+    QAbstractTextDocumentLayout& layout = *m_document.documentLayout();
+    QTextBlock block = firstWithout();
+    for (; block.isValid() && layOut(block); block = firstWithout()) {
+        if (layout.blockBoundingRect(block).bottom() >= bottom) {
+            return layout.blockBoundingRect(block).bottom();
+        }
     }
+    const QTextBlock last = block.isValid() ? block.previous() : m_document.lastBlock();
+    return last.isValid() ? layout.blockBoundingRect(last).bottom() : 0;
+}
+
+bool BlockLines::layOut(const QTextBlock& block)
+{
     // Carries on Qt's layout up to the block, when it is still at work.
     m_document.documentLayout()->blockBoundingRect(block);
     if (!hasLines(block)) {

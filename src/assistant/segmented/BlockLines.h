@@ -19,9 +19,13 @@ public:
     // Lays out the first block that has no lines; false when it could not, as in a document
     // with no width yet, or there was none.
     bool layOutNext();
+    // Lays blocks out from the first that has no lines until one reaches down to `bottom`, a
+    // height in the document, or none is left; returns how far down the blocks have lines.
+    qreal layOutDownTo(qreal bottom);
 
 private:
     QTextBlock firstWithout();
+    bool layOut(const QTextBlock& block);
 
     QTextDocument& m_document;
     // At the start of a block no block before which lacks lines, unless the document was laid

@@ -34,9 +34,10 @@ public:
     void pause();
     // Draws the whole text anew, and from then on each change.
     void redrawAll();
-    // After the area's width or font changed: the breaks move to where its drawn lines begin
-    // (SegmentLines.h), and from then on after each change.
-    void alignLines();
+    // After the area's width or font changed: the document is laid out at once down to `shown`,
+    // a height in it, and the breaks move to where its drawn lines begin (SegmentLines.h), and
+    // from then on after each change. Returns how far down the document has lines.
+    qreal alignLines(qreal shown);
 
 private:
     int textLength(const QTextBlock& block, int to) const;

@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <type_traits>
 
 // A QPlainTextEdit or QTextEdit whose text a SegmentedEditor keeps: whatever leaves the area,
@@ -100,17 +102,19 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override
     {
+        const int scrolled = this->verticalScrollBar()->value();
         Area::resizeEvent(event);
         // Lines wrap anew only when the width changed.
         if (event->size().width() != event->oldSize().width()) {
-            m_editor.alignLines();
+            alignLines(scrolled);
         }
     }
     void changeEvent(QEvent* event) override
     {
+        const int scrolled = this->verticalScrollBar()->value();
         Area::changeEvent(event);
         if (event->type() == QEvent::FontChange) {
-            m_editor.alignLines();
+            alignLines(scrolled);
         }
     }
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -123,6 +127,24 @@ protected:
     SegmentedEditor m_editor;
 
 private:
+    // A plain editor lays its paragraphs out at once after a change of width or font, and stays
+    // scrolled as far down: so does the area, which lays out what it shows and all above at once,
+    // and the rest while the window waits. A plain text area lays out only what it shows, and
+    // counts its scrolling in lines.
+    void alignLines(int scrolled)
+    {
+        if constexpr (std::is_base_of_v<QTextEdit, Area>) {
+            const int height = this->viewport()->height();
+            const qreal laidOut = m_editor.alignLines(scrolled + height);
+            // Qt tells the scroll bar how far its document is laid out only later.
+            QScrollBar& bar = *this->verticalScrollBar();
+            bar.setMaximum(std::max(bar.maximum(), int(laidOut) - height));
+            bar.setValue(scrolled);
+        } else {
+            m_editor.alignLines(0);
+        }
+    }
+
     ClickSelection m_clicks;
 
     static SegmentedEditor::Access access(Area& area)

@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
@@ -14,6 +15,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 using segmentedtexts::prose;
@@ -154,6 +156,11 @@ template <class Area, class Plain> void expectTripleClickToSelectTheParagraph()
     EXPECT_EQ(plain, std::pair(7, 7 + int(paragraph.size()) + 1));
     EXPECT_EQ(area, plain);
 }
+
+int scrolled(const QAbstractScrollArea& editor)
+{
+    return editor.verticalScrollBar()->value();
+}
 } // namespace
 
 TEST(SegmentedArea, MessageFieldWrapsAfterTheFirstWordAfterABreakIsDeleted)
@@ -174,4 +181,34 @@ TEST(SegmentedArea, MessageFieldTripleClickSelectsTheParagraph)
 TEST(SegmentedArea, TranscriptTripleClickSelectsTheParagraph)
 {
     expectTripleClickToSelectTheParagraph<TranscriptArea, QTextEdit>();
+}
+
+// A transcript longer than Qt lays out at once, scrolled to its end, stays scrolled as far down as
+// a plain editor after its font or width changed: the plain editor lays its paragraphs out at
+// once, the area what it shows and all above it.
+TEST(SegmentedArea, TranscriptStaysScrolledAsAPlainEditorAfterItsFontOrWidthChanges)
+{
+    const std::pair<const char*, std::function<void(QAbstractScrollArea&)>> changes[] = {
+        {"font",
+         [](QAbstractScrollArea& editor) {
+             QFont font = editor.font();
+             font.setPointSize(font.pointSize() + 3);
+             editor.setFont(font);
+         }},
+        {"width", [](QAbstractScrollArea& editor) { editor.setFixedWidth(editor.width() - 120); }},
+    };
+    // Paragraphs this long are more than Qt lays out at once after a font change.
+    constexpr qsizetype kLength = 500000;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        SideBySide<TranscriptArea, QTextEdit> editors;
+        editors.setText(QStringLiteral("USER:\n") + prose(kLength) +
+                        QStringLiteral("\n\nASSISTANT:\n") + prose(kLength));
+        ASSERT_EQ(firstOtherLine(editors), -1);
+        for (QAbstractScrollArea* editor : editors.editors()) {
+            editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+            change(*editor);
+        }
+        EXPECT_EQ(scrolled(*editors.area), scrolled(*editors.plain));
+    }
 }
