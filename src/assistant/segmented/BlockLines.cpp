@@ -45,15 +45,17 @@ bool BlockLines::layOutNext()
 
 qreal BlockLines::layOutDownTo(qreal bottom)
 {
-    QAbstractTextDocumentLayout& layout = *m_document.documentLayout();
+    const QAbstractTextDocumentLayout& layout = *m_document.documentLayout();
     QTextBlock block = firstWithout();
-    for (; block.isValid() && layOut(block); block = firstWithout()) {
-        if (layout.blockBoundingRect(block).bottom() >= bottom) {
-            return layout.blockBoundingRect(block).bottom();
-        }
+    // The blocks before the first without lines have theirs.
+    const auto reached = [&] {
+        const QTextBlock last = block.isValid() ? block.previous() : m_document.lastBlock();
+        return last.isValid() ? layout.blockBoundingRect(last).bottom() : 0.0;
+    };
+    while (block.isValid() && reached() < bottom && layOut(block)) {
+        block = firstWithout();
     }
-    const QTextBlock last = block.isValid() ? block.previous() : m_document.lastBlock();
-    return last.isValid() ? layout.blockBoundingRect(last).bottom() : 0;
+    return reached();
 }
 
 bool BlockLines::layOut(const QTextBlock& block)
