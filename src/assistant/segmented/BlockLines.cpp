@@ -17,13 +17,15 @@ BlockLines::BlockLines(QTextDocument& document) : m_document(document), m_from(&
 
 bool BlockLines::complete()
 {
-    // A plain text layout lays blocks out as they are shown, and never stops short.
-    return qobject_cast<QPlainTextDocumentLayout*>(m_document.documentLayout()) ||
-           !firstWithout().isValid();
+    return !firstWithout().isValid();
 }
 
 QTextBlock BlockLines::firstWithout()
 {
+    // A plain text layout lays blocks out as they are shown, and never stops short.
+    if (qobject_cast<QPlainTextDocumentLayout*>(m_document.documentLayout())) {
+        return {};
+    }
     QTextBlock block = m_from.block();
     // A change of width or font takes the lines of every block, and Qt lays them out again from
     // the first.

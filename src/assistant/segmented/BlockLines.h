@@ -14,7 +14,7 @@ class BlockLines {
 public:
     explicit BlockLines(QTextDocument& document);
 
-    // Whether every block of the document has its lines.
+    // Whether every block of the document has its lines, or gets them as it is shown.
     bool complete();
     // Lays out the first block that has no lines; false when it could not, as in a document
     // with no width yet, or there was none.
@@ -24,6 +24,7 @@ public:
     qreal layOutDownTo(qreal bottom);
 
 private:
+    // The first block without lines that Qt would not lay out as it is shown.
     QTextBlock firstWithout();
     bool layOut(const QTextBlock& block);
 

@@ -658,44 +658,27 @@ std::vector<int> lineStarts(const Side& side)
     return starts;
 }
 
-// A segmented paragraph wraps at the same characters as in a plain editor, after edits near its
-// breaks and after the area's width or font changed, once the window has waited for input.
-template <class Area, class Plain> void expectTheLinesOfAPlainEditor(const QString& paragraph)
+using Change = std::pair<const char*, std::function<void(Side&)>>;
+
+// Types keys at a place of the text, as a user would.
+void typeAt(Bench& bench, Side& side, int at, const QString& keys)
+{
+    side.select(at, at);
+    side.editor->setFocus();
+    for (const QChar c : keys) {
+        const Qt::Key k = c == u'\b' ? Qt::Key_Backspace : Qt::Key(c.toUpper().unicode());
+        QTest::keyClick(bench.window().windowHandle(), k, Qt::NoModifier);
+    }
+}
+
+// A segmented paragraph wraps at the same characters as in a plain editor after each change, once
+// the window has waited for input.
+template <class Area, class Plain>
+void expectTheLinesOfAPlainEditor(const QString& paragraph,
+                                  const std::function<std::vector<Change>(Bench&, int)>& changes)
 {
     const auto bench = Bench::make<Area, Plain>();
-    const int cut = firstBreak(bench->area(), paragraph);
-    const auto type = [&](Side& side, int at, const QString& keys) {
-        side.select(at, at);
-        side.editor->setFocus();
-        for (const QChar c : keys) {
-            const Qt::Key k = c == u'\b' ? Qt::Key_Backspace : Qt::Key(c.toUpper().unicode());
-            QTest::keyClick(bench->window().windowHandle(), k, Qt::NoModifier);
-        }
-    };
-    const std::vector<std::pair<const char*, std::function<void(Side&)>>> changes = {
-        {"the text set", [](Side&) {}},
-        {"a word typed early in the first segment",
-         [&](Side& side) { type(side, 40, QStringLiteral("saffron ")); }},
-        {"words deleted before the first break",
-         [&](Side& side) { type(side, cut - 20, QString(25, u'\b')); }},
-        {"words typed after the first break",
-         [&](Side& side) { type(side, cut + 3, QStringLiteral(" on a dough")); }},
-        {"a selection across a break pasted over",
-         [&](Side& side) {
-             QGuiApplication::clipboard()->setText(variedProse(300));
-             side.select(cut - 50, cut + 50);
-             side.editor->setFocus();
-             QTest::keyClick(bench->window().windowHandle(), Qt::Key_V, Qt::ControlModifier);
-         }},
-        {"a narrower area", [](Side& side) { side.editor->setFixedWidth(480); }},
-        {"a larger font", [](Side& side) { side.editor->setFont(unkerned(14)); }},
-        {"a word typed early while a larger font is still being laid out",
-         [&](Side& side) {
-             side.editor->setFont(unkerned(14));
-             type(side, 40, QStringLiteral("saffron "));
-         }},
-    };
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : changes(*bench, firstBreak(bench->area(), paragraph))) {
         SCOPED_TRACE(name);
         for (Side* side : {&bench->area(), &bench->plain()}) {
             side->editor->setFixedWidth(665);
@@ -720,22 +703,82 @@ template <class Area, class Plain> void expectTheLinesOfAPlainEditor(const QStri
     }
 }
 
+std::vector<Change> editsNearItsBreaks(Bench& bench, int cut)
+{
+    return {
+        {"the text set", [](Side&) {}},
+        {"a word typed early in the first segment",
+         [&bench](Side& side) { typeAt(bench, side, 40, QStringLiteral("saffron ")); }},
+        {"words deleted before the first break",
+         [&bench, cut](Side& side) { typeAt(bench, side, cut - 20, QString(25, u'\b')); }},
+        {"words typed after the first break",
+         [&bench, cut](Side& side) {
+             typeAt(bench, side, cut + 3, QStringLiteral(" on a dough"));
+         }},
+        {"a selection across a break pasted over",
+         [&bench, cut](Side& side) {
+             QGuiApplication::clipboard()->setText(variedProse(300));
+             side.select(cut - 50, cut + 50);
+             side.editor->setFocus();
+             QTest::keyClick(bench.window().windowHandle(), Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+}
+
+std::vector<Change> widthAndFontChanges(Bench& bench, int)
+{
+    return {
+        {"a narrower area", [](Side& side) { side.editor->setFixedWidth(480); }},
+        {"a larger font", [](Side& side) { side.editor->setFont(unkerned(14)); }},
+        {"a word typed early while a larger font is still being laid out",
+         [&bench](Side& side) {
+             side.editor->setFont(unkerned(14));
+             typeAt(bench, side, 40, QStringLiteral("saffron "));
+         }},
+    };
+}
+
+template <class Area, class Plain> void expectLinesAfterEditsNearItsBreaks()
+{
+    expectTheLinesOfAPlainEditor<Area, Plain>(variedProse(60000), editsNearItsBreaks);
+}
+
 // The longer text is more than the area lays out at once after a change of its width or font.
-template <class Area, class Plain> void expectTheLinesOfAPlainEditor()
+template <class Area, class Plain> void expectLinesAfterItsWidthOrFontChanges()
 {
     for (const qsizetype length : {60000, 150000}) {
         SCOPED_TRACE(length);
-        expectTheLinesOfAPlainEditor<Area, Plain>(variedProse(length));
+        expectTheLinesOfAPlainEditor<Area, Plain>(variedProse(length), widthAndFontChanges);
     }
 }
+
+struct MessageFieldBeside {
+    using Area = MessageField;
+    using Plain = QPlainTextEdit;
+};
+struct TranscriptBeside {
+    using Area = TranscriptArea;
+    using Plain = QTextEdit;
+};
+struct AreaName {
+    template <class Areas> static std::string GetName(int)
+    {
+        return std::is_same_v<Areas, MessageFieldBeside> ? "MessageField" : "Transcript";
+    }
+};
+template <class Areas> class SegmentedParagraph : public testing::Test {
+};
+using BothAreas = testing::Types<MessageFieldBeside, TranscriptBeside>;
 } // namespace
 
-TEST(SegmentedParagraph, WrapsInTheMessageFieldAsInAPlainEditor)
+TYPED_TEST_SUITE(SegmentedParagraph, BothAreas, AreaName);
+
+TYPED_TEST(SegmentedParagraph, WrapsAsInAPlainEditorAfterEditsNearItsBreaks)
 {
-    expectTheLinesOfAPlainEditor<MessageField, QPlainTextEdit>();
+    expectLinesAfterEditsNearItsBreaks<typename TypeParam::Area, typename TypeParam::Plain>();
 }
 
-TEST(SegmentedParagraph, WrapsInTheTranscriptAsInAPlainEditor)
+TYPED_TEST(SegmentedParagraph, WrapsAsInAPlainEditorAfterItsWidthOrFontChanges)
 {
-    expectTheLinesOfAPlainEditor<TranscriptArea, QTextEdit>();
+    expectLinesAfterItsWidthOrFontChanges<typename TypeParam::Area, typename TypeParam::Plain>();
 }
