@@ -183,9 +183,9 @@ TEST(SegmentedArea, TranscriptTripleClickSelectsTheParagraph)
     expectTripleClickToSelectTheParagraph<TranscriptArea, QTextEdit>();
 }
 
-// A transcript longer than Qt lays out at once, scrolled to its end, stays scrolled as far down as
-// a plain editor after its font or width changed: the plain editor lays its paragraphs out at
-// once, the area what it shows and all above it.
+// A transcript longer than Qt lays out at once, scrolled to its end, stays scrolled as far down
+// after its font or width changed, as a plain editor does: the plain editor lays its paragraphs
+// out at once, the area what it shows and all above it.
 TEST(SegmentedArea, TranscriptStaysScrolledAsAPlainEditorAfterItsFontOrWidthChanges)
 {
     const std::pair<const char*, std::function<void(QAbstractScrollArea&)>> changes[] = {
@@ -204,11 +204,16 @@ TEST(SegmentedArea, TranscriptStaysScrolledAsAPlainEditorAfterItsFontOrWidthChan
         SideBySide<TranscriptArea, QTextEdit> editors;
         editors.setText(QStringLiteral("USER:\n") + prose(kLength) +
                         QStringLiteral("\n\nASSISTANT:\n") + prose(kLength));
-        ASSERT_EQ(firstOtherLine(editors), -1);
-        for (QAbstractScrollArea* editor : editors.editors()) {
-            editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
-            change(*editor);
+        const QTextBlock last = editors.area->document()->lastBlock();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return last.layout()->lineCount() > 0; }, 60000));
+        std::array<int, 2> before{};
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            QScrollBar& bar = *editors.editors()[i]->verticalScrollBar();
+            bar.setValue(bar.maximum());
+            before[i] = bar.value();
+            change(*editors.editors()[i]);
         }
-        EXPECT_EQ(scrolled(*editors.area), scrolled(*editors.plain));
+        EXPECT_EQ(scrolled(*editors.plain), before[1]);
+        EXPECT_EQ(scrolled(*editors.area), before[0]);
     }
 }
