@@ -272,12 +272,10 @@ void SegmentView::tidyArea()
     alignAround(changed.first(), changed.last());
 }
 
-qreal SegmentView::alignLines(qreal shown)
+void SegmentView::alignLines()
 {
     m_atWidth = true;
-    const qreal laidOut = m_lines.layOutDownTo(shown);
     align(segments::alignToLines, 0, m_view.characterCount() - 1, kBreaksAtOnce);
-    return laidOut;
 }
 
 // An edit while Qt still lays the document out leaves the blocks after it without lines (see

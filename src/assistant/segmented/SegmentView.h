@@ -34,10 +34,12 @@ public:
     void pause();
     // Draws the whole text anew, and from then on each change.
     void redrawAll();
-    // After the area's width or font changed: the document is laid out at once down to `shown`,
-    // a height in it, and the breaks move to where its drawn lines begin (SegmentLines.h), and
-    // from then on after each change. Returns how far down the document has lines.
-    qreal alignLines(qreal shown);
+    // After the area's width or font changed: the breaks move to where its drawn lines begin
+    // (SegmentLines.h), and from then on after each change.
+    void alignLines();
+    // Lays the area's document out at once down to `bottom`, a height in it; returns how far
+    // down it has lines.
+    qreal layOutDownTo(qreal bottom) { return m_lines.layOutDownTo(bottom); }
 
 private:
     int textLength(const QTextBlock& block, int to) const;
@@ -82,8 +84,8 @@ private:
     // How long the breaks left for later move in one turn of the window: with the break that
     // ends the turn, a key waits less than a frame.
     static constexpr int kTurnMs = 5;
-    // The longest text laid out at once after a change of the area's width or font: a few
-    // hundredths of a second.
+    // The longest text laid out whole before the area's document changes: a few hundredths of a
+    // second.
     static constexpr int kLaidOutAtOnce = 100'000;
     // What the area changed by itself since it was last tidied.
     PendingBlocks m_untidy;

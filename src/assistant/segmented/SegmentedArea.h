@@ -135,13 +135,14 @@ private:
     {
         if constexpr (std::is_base_of_v<QTextEdit, Area>) {
             const int height = this->viewport()->height();
-            const qreal laidOut = m_editor.alignLines(scrolled + height);
+            const qreal laidOut = m_editor.layOutDownTo(scrolled + height);
+            m_editor.alignLines();
             // Qt tells the scroll bar how far its document is laid out only later.
             QScrollBar& bar = *this->verticalScrollBar();
             bar.setMaximum(std::max(bar.maximum(), int(laidOut) - height));
             bar.setValue(scrolled);
         } else {
-            m_editor.alignLines(0);
+            m_editor.alignLines();
         }
     }
 

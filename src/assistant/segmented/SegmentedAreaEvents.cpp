@@ -24,7 +24,7 @@ SegmentedAreaEvents::Act::~Act()
     if (m_rewrite) {
         // A plain editor given a new text tells of its caret, moved or not.
         m_events.m_rewriting = false;
-        m_events.adopt(m_events.areaInText());
+        m_events.adopt(m_events.inText(m_events.m_cursor()));
         m_events.checkSelection(false);
         m_events.sendCaret();
     }
@@ -194,7 +194,7 @@ QTextCursor SegmentedAreaEvents::undone(const std::function<void(QTextCursor&)>&
 
 int SegmentedAreaEvents::caret() const
 {
-    return m_acts > 0 ? m_caret.position() : areaInText().position();
+    return m_acts > 0 ? m_caret.position() : inText(m_cursor()).position();
 }
 
 void SegmentedAreaEvents::adopt(const QTextCursor& cursor)
@@ -213,19 +213,19 @@ void SegmentedAreaEvents::sync()
     m_drawingMoved = false;
 }
 
-// The area's cursor as one in the text, where the area lets it rest.
-QTextCursor SegmentedAreaEvents::areaInText() const
+// A cursor of the area as one in the text, where the area lets it rest.
+QTextCursor SegmentedAreaEvents::inText(const QTextCursor& view) const
 {
-    return m_segments.inText(segments::settled(m_cursor()));
+    return m_segments.inText(segments::settled(view));
 }
 
-// The same; notes where the cursor stands in the drawing.
+// The area's cursor as one in the text; notes where it stands in the drawing.
 QTextCursor SegmentedAreaEvents::lookAtArea()
 {
     const QTextCursor view = m_cursor();
     m_viewAnchor = view.anchor();
     m_viewPosition = view.position();
-    return areaInText();
+    return inText(view);
 }
 
 // Not while the text is written anew: its end is told.

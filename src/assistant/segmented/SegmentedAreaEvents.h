@@ -64,7 +64,7 @@ private:
     void checkSelection(bool forced);
     void adopt(const QTextCursor& cursor);
     void sync();
-    QTextCursor areaInText() const;
+    QTextCursor inText(const QTextCursor& view) const;
     QTextCursor lookAtArea();
     void sendCaret() const;
     void sendSelection() const;

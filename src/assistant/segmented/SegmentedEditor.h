@@ -82,10 +82,11 @@ public:
     QTextCursor wordAt(int position) const;
     // Where the area draws the text's places.
     const SegmentView& segments() const { return m_segments; }
-    // After the area's width or font changed: its segments end where its lines do again, and
-    // its document is laid out at once down to `shown`, a height in it; returns how far down it
-    // has lines.
-    qreal alignLines(qreal shown) { return m_segments.alignLines(shown); }
+    // After the area's width or font changed: its segments end where its lines do again.
+    void alignLines() { m_segments.alignLines(); }
+    // Lays the area's document out at once down to `bottom`, a height in it; returns how far
+    // down it has lines.
+    qreal layOutDownTo(qreal bottom) { return m_segments.layOutDownTo(bottom); }
     const Access& access() const { return m_access; }
 
     // Applies an input method's commit and selection to the text as a plain editor would, with
